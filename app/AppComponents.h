@@ -1,0 +1,8 @@
+#pragma once
+
+namespace app {
+
+// Makes every app component class known to scene files by its name.
+void RegisterAppComponents();
+
+}  // namespace app

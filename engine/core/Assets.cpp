@@ -1,0 +1,133 @@
+#include "engine/core/Assets.h"
+
+#include <stdexcept>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/World.h"
+#include "engine/core/Services.h"
+
+namespace engine {
+
+namespace {
+
+
+std::mutex loaderMutex;
+
+template <class Entry>
+std::vector<Entry>& LoaderTable() {
+    static std::vector<Entry> table;
+    return table;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+Assets& Assets::Current() { return World::Current().Service().assets; }
+
+void Assets::SetRoots(std::vector<std::filesystem::path> newRoots) {
+    std::lock_guard lock(mutex);
+    roots = std::move(newRoots);
+}
+
+void Assets::AddLoader(std::type_index type, std::string suffix, ErasedLoader load) {
+    std::lock_guard lock(loaderMutex);
+    auto& table = LoaderTable<LoaderEntry>();
+    for (auto& e : table)
+        if (e.type == type && e.suffix == suffix) {
+            e.load = std::move(load);
+            return;
+        }
+    table.push_back({type, std::move(suffix), std::move(load)});
+}
+
+const Assets::LoaderEntry* Assets::FindLoader(std::type_index type, std::string_view path) {
+    std::lock_guard lock(loaderMutex);
+    for (const auto& e : LoaderTable<LoaderEntry>())
+        if (e.type == type && EndsWith(path, e.suffix)) return &e;
+    return nullptr;
+}
+
+const Assets::LoaderEntry* Assets::FindAnyLoader(std::string_view path) {
+    std::lock_guard lock(loaderMutex);
+    for (const auto& e : LoaderTable<LoaderEntry>())
+        if (EndsWith(path, e.suffix)) return &e;
+    return nullptr;
+}
+
+std::filesystem::path Assets::Resolve(std::string_view path) const {
+    const std::filesystem::path relative(path);
+    if (path.empty()) throw ContentError(std::string(path), "", "empty asset path");
+    if (relative.is_absolute() || relative.has_root_name())
+        throw ContentError(std::string(path), "", "asset paths are relative to the content folder");
+    const std::filesystem::path normal = relative.lexically_normal();
+    if (normal.empty() || *normal.begin() == "..")
+        throw ContentError(std::string(path), "", "asset path leaves the content folder");
+    std::lock_guard lock(mutex);
+    for (const auto& root : roots) {
+        std::error_code ec;
+        const std::filesystem::path file = root / normal;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // A link inside the content folder must not lead outside it either.
+        const auto realRoot = std::filesystem::weakly_canonical(root, ec);
+        const auto realFile = std::filesystem::weakly_canonical(file, ec);
+        const auto rel = realFile.lexically_relative(realRoot);
+        if (rel.empty() || *rel.begin() == "..")
+            throw ContentError(std::string(path), "", "asset path leaves the content folder");
+        return file;
+    }
+    throw ContentError(std::string(path), "", "no such asset in the content folder");
+}
+
+bool Assets::Exists(std::string_view path) const {
+    try {
+        Resolve(path);
+        return true;
+    } catch (const ContentError&) {
+        return false;
+    }
+}
+
+std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view path) {
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.find({type, std::string(path)});
+        if (it != cache.end()) return it->second;
+    }
+    const LoaderEntry* loader = FindLoader(type, path);
+    if (!loader) throw ContentError(std::string(path), "", "this kind of asset cannot be loaded from this file type");
+    return LoadWith(*loader, path);
+}
+
+std::shared_ptr<void> Assets::LoadWith(const LoaderEntry& loader, std::string_view path) {
+    std::lock_guard lock(mutex);
+    const std::string key(path);
+    auto it = cache.find({loader.type, key});
+    if (it != cache.end()) return it->second;
+    std::shared_ptr<void> asset = loader.load(Resolve(path), key);
+    if (!asset) throw ContentError(key, "", "the asset could not be loaded");
+    cache[{loader.type, key}] = asset;
+    paths[asset.get()] = key;
+    return asset;
+}
+
+void Assets::Preload(std::string_view path) {
+    const LoaderEntry* loader = FindAnyLoader(path);
+    if (loader && Exists(path)) LoadWith(*loader, path);
+}
+
+std::string Assets::PathOf(const void* asset) const {
+    std::lock_guard lock(mutex);
+    auto it = paths.find(asset);
+    return it == paths.end() ? std::string() : it->second;
+}
+
+void Assets::AddErased(std::type_index type, std::string path, std::shared_ptr<void> asset) {
+    std::lock_guard lock(mutex);
+    paths[asset.get()] = path;
+    cache[{type, std::move(path)}] = std::move(asset);
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// A scene node: name, tag, layer, own active flag, transform and children, carrying components.
+// Coordinates: +y up, +z forward, +x right; Euler angles in degrees, applied z, then x, then y.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+class Node final : public Object {
+public:
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool CompareTag(std::string_view value) const { return tag == value; }
+    int Layer() const { return layer; }
+    void SetLayer(int value);
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    void SetActive(bool value);
+
+    World& GetWorld() const { return *world; }
+    Scene* GetScene() const { return scene; }
+
+    // Hierarchy.
+    Node* Parent() const { return parent; }
+    void SetParent(Node* newParent, bool keepWorldTransform = true);
+    const std::vector<Node*>& Children() const { return children; }
+    size_t ChildCount() const { return children.size(); }
+    Node* Child(size_t index) const { return children.at(index); }
+    // A direct child by name, or a path of names separated by '/'.
+    Node* FindChild(std::string_view path) const;
+    bool IsChildOf(const Node& ancestor) const;
+
+    // Local transform.
+    Vec3 LocalPosition() const { return localPosition; }
+    void SetLocalPosition(Vec3 value);
+    Quat LocalRotation() const { return localRotation; }
+    void SetLocalRotation(Quat value);
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalScale(Vec3 value);
+    Vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(Vec3 degrees);
+
+    // World transform.
+    Vec3 Position() const;
+    void SetPosition(Vec3 value);
+    Quat Rotation() const;
+    void SetRotation(Quat value);
+    Vec3 EulerAngles() const;
+    void SetEulerAngles(Vec3 degrees);
+    Vec3 LossyScale() const;
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(Rotation()) * d; }
+    Vec3 TransformVector(Vec3 v) const;
+    // Turns the node so that its forward axis points at `target` and its up axis leans toward `up`.
+    void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
+
+    // Components.
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(const ComponentType& type);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    const std::vector<Component*>& Components() const { return components; }
+
+private:
+    friend class World;
+    friend class Component;
+    Node() = default;
+
+    void MarkWorldDirty();
+    template <class T, class F>
+    void VisitDescendants(bool includeInactive, F&& f) const;
+
+    World* world = nullptr;
+    Scene* scene = nullptr;
+    Node* parent = nullptr;
+    std::vector<Node*> children;
+    std::vector<Component*> components;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = true;
+    bool destroyed = false;
+    size_t storeSlot = 0;
+    bool keepAcrossLoads = false;
+
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation{1, 0, 0, 0};
+    Vec3 localScale{1, 1, 1};
+    mutable Mat4 worldMatrix{1};
+    mutable bool worldDirty = true;
+};
+
+// Rotation from Euler angles in degrees (z, then x, then y) and back (each angle in 0..360).
+Quat EulerToQuat(Vec3 degrees);
+Vec3 QuatToEuler(Quat q);
+// The rotation whose forward axis is `forward` and whose up axis leans toward `up`.
+Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
+
+}  // namespace engine
+
+#include "engine/core/Node.inl"

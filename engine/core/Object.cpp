@@ -1,0 +1,15 @@
+#include "engine/core/Object.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextInstanceId{1};
+}
+
+Object::Object() : instanceId(nextInstanceId++), life(std::make_shared<LifeToken>()) {}
+
+Object::~Object() { life->alive = false; }
+
+}  // namespace engine

@@ -1,0 +1,324 @@
+#include "engine/core/SceneFile.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxPrefabDepth = 8;
+
+std::string EscapePointerToken(const std::string& token) {
+    std::string out;
+    for (char c : token) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Join(const std::string& pointer, const std::string& token) { return pointer + "/" + EscapePointerToken(token); }
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+json ReadJsonFile(Assets& assets, const std::string& path) {
+    const auto file = assets.Resolve(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(path, "", "cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        throw ContentError(path, "", "bad JSON at " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": " + what);
+    }
+}
+
+class Parser {
+public:
+    Parser(Assets& assets_, std::string file_, int depth_) : assets(assets_), file(std::move(file_)), depth(depth_) {}
+
+    SceneDesc Parse(const json& doc) {
+        SceneDesc desc;
+        desc.file = file;
+        if (!doc.is_object()) Fail("", "a scene file holds an object with a list \"nodes\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "nodes") Fail(Join("", it.key()), "unknown key \"" + it.key() + "\"");
+        auto nodes = doc.find("nodes");
+        if (nodes == doc.end() || !nodes->is_array()) Fail("/nodes", "a scene file holds a list \"nodes\"");
+        for (size_t i = 0; i < nodes->size(); ++i) desc.roots.push_back(ParseNode((*nodes)[i], "/nodes/" + std::to_string(i)));
+        return desc;
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const {
+        throw ContentError(file, pointer, message);
+    }
+
+    Vec3 ReadVec3(const json& j, const std::string& pointer) const {
+        if (!j.is_array() || j.size() != 3) Fail(pointer, "expected a list of 3 numbers, got " + j.dump());
+        Vec3 v;
+        for (int i = 0; i < 3; ++i) {
+            if (!j[i].is_number()) Fail(pointer + "/" + std::to_string(i), "expected a number, got " + j[i].dump());
+            v[i] = j[i].get<float>();
+        }
+        return v;
+    }
+
+    std::string ReadString(const json& j, const std::string& pointer) const {
+        if (!j.is_string()) Fail(pointer, "expected text, got " + j.dump());
+        return j.get<std::string>();
+    }
+
+    NodeDesc ParseNode(const json& j, const std::string& pointer) {
+        if (!j.is_object()) Fail(pointer, "expected a node object, got " + j.dump());
+        NodeDesc node;
+        if (auto prefab = j.find("prefab"); prefab != j.end()) node = LoadPrefab(ReadString(*prefab, Join(pointer, "prefab")), Join(pointer, "prefab"));
+        node.file = file;
+        node.pointer = pointer;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const std::string at = Join(pointer, key);
+            const json& v = it.value();
+            if (key == "id") {
+                node.id = ReadString(v, at);
+            } else if (key == "name") {
+                node.name = ReadString(v, at);
+            } else if (key == "tag") {
+                node.tag = ReadString(v, at);
+            } else if (key == "layer") {
+                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) Fail(at, "a layer is an integer in 0..31");
+                node.layer = v.get<int>();
+            } else if (key == "active") {
+                if (!v.is_boolean()) Fail(at, "expected true or false");
+                node.active = v.get<bool>();
+            } else if (key == "position") {
+                node.position = ReadVec3(v, at);
+            } else if (key == "rotation") {
+                node.rotation = ReadVec3(v, at);
+            } else if (key == "scale") {
+                node.scale = ReadVec3(v, at);
+            } else if (key == "components") {
+                if (!v.is_array()) Fail(at, "expected a list of components");
+                for (size_t i = 0; i < v.size(); ++i) node.components.push_back(ParseComponent(v[i], at + "/" + std::to_string(i)));
+            } else if (key == "children") {
+                if (!v.is_array()) Fail(at, "expected a list of nodes");
+                for (size_t i = 0; i < v.size(); ++i) node.children.push_back(ParseNode(v[i], at + "/" + std::to_string(i)));
+            } else if (key != "prefab") {
+                Fail(at, "unknown key \"" + key + "\"");
+            }
+        }
+        return node;
+    }
+
+    ComponentDesc ParseComponent(const json& j, const std::string& pointer) {
+        if (!j.is_object()) Fail(pointer, "expected a component object, got " + j.dump());
+        ComponentDesc c;
+        c.file = file;
+        c.pointer = pointer;
+        c.fields = json::object();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const std::string at = Join(pointer, key);
+            if (key == "type") {
+                const std::string name = ReadString(it.value(), at);
+                c.type = ComponentRegistry::Find(name);
+                if (!c.type) Fail(at, "unknown component type \"" + name + "\"");
+            } else if (key == "id") {
+                c.id = ReadString(it.value(), at);
+            } else if (key == "enabled") {
+                if (!it.value().is_boolean()) Fail(at, "expected true or false");
+                c.enabled = it.value().get<bool>();
+            } else if (key == "fields") {
+                if (!it.value().is_object()) Fail(at, "expected an object of fields");
+                c.fields = it.value();
+            } else {
+                Fail(at, "unknown key \"" + key + "\"");
+            }
+        }
+        if (!c.type) Fail(pointer, "a component needs a \"type\"");
+        return c;
+    }
+
+    NodeDesc LoadPrefab(const std::string& path, const std::string& pointer) {
+        if (depth >= kMaxPrefabDepth) Fail(pointer, "prefabs nest too deeply (a prefab that contains itself?)");
+        SceneDesc prefab;
+        try {
+            prefab = Parser(assets, path, depth + 1).Parse(ReadJsonFile(assets, path));
+        } catch (const ContentError& e) {
+            if (e.File() == path && e.Pointer().empty()) Fail(pointer, std::string("prefab ") + e.what());
+            throw;
+        }
+        if (prefab.roots.size() != 1) Fail(pointer, "prefab \"" + path + "\" must hold exactly one root node");
+        return std::move(prefab.roots.front());
+    }
+
+    Assets& assets;
+    std::string file;
+    int depth;
+};
+
+void CollectStrings(const json& j, std::set<std::string>& out) {
+    if (j.is_string()) {
+        out.insert(j.get<std::string>());
+    } else if (j.is_array() || j.is_object()) {
+        for (const auto& v : j) CollectStrings(v, out);
+    }
+}
+
+void CollectAssetCandidates(const NodeDesc& node, std::set<std::string>& out) {
+    for (const auto& c : node.components) CollectStrings(c.fields, out);
+    for (const auto& child : node.children) CollectAssetCandidates(child, out);
+}
+
+// ---- instantiation ----
+
+class SceneBuilder : public FieldLoadContext {
+public:
+    SceneBuilder(World& world_, Node* parent_) : world(world_), parent(parent_) {}
+
+    std::vector<Node*> Build(const SceneDesc& desc) {
+        for (const auto& root : desc.roots) roots.push_back(&CreateNode(root, parent));
+        for (auto& [desc, component] : pending) LoadFields(*desc, *component);
+        return roots;
+    }
+
+    const std::vector<Node*>& Roots() const { return roots; }
+
+    std::string File() const override { return currentFile; }
+    std::string Pointer() const override { return pointer; }
+
+    Object* ResolveReference(const std::string& id) override {
+        if (auto it = ids.find(id); it != ids.end()) {
+            if (!it->second) Fail("reference \"#" + id + "\" is ambiguous: several nodes carry that name");
+            return it->second;
+        }
+        Fail("reference \"#" + id + "\" names nothing in this file");
+    }
+
+    void PushPointer(const std::string& token) override { pointer = Join(pointer, token); }
+    void PopPointer() override {
+        // Escaped tokens hold no '/', so the last one starts at the last slash.
+        const size_t slash = pointer.rfind('/');
+        pointer.resize(slash == std::string::npos ? 0 : slash);
+    }
+
+protected:
+    std::shared_ptr<void> LoadAssetErased(const std::string&, const std::function<std::shared_ptr<void>()>& load) override {
+        try {
+            return load();
+        } catch (const ContentError& e) {
+            Fail(std::string("asset ") + e.what());
+        }
+    }
+
+private:
+    Node& CreateNode(const NodeDesc& d, Node* under) {
+        Node& n = world.CreateNode(d.name, under);
+        n.SetTag(d.tag);
+        n.SetLayer(d.layer);
+        n.SetLocalPosition(d.position);
+        n.SetLocalEulerAngles(d.rotation);
+        n.SetLocalScale(d.scale);
+        n.SetActive(d.active);
+        RememberId(d.id.empty() ? d.name : d.id, &n, !d.id.empty());
+        for (const auto& cd : d.components) {
+            Component* c = n.AddComponent(*cd.type);
+            c->SetEnabled(cd.enabled);
+            if (!cd.id.empty()) RememberId(cd.id, c, true);
+            pending.emplace_back(&cd, c);
+        }
+        for (const auto& child : d.children) CreateNode(child, &n);
+        return n;
+    }
+
+    void RememberId(const std::string& id, Object* object, bool explicitId) {
+        if (id.empty()) return;
+        auto [it, inserted] = ids.emplace(id, object);
+        if (!inserted && it->second != object) {
+            if (explicitId && explicitIds.count(id)) throw ContentError(currentFile, "", "duplicate id \"" + id + "\"");
+            if (explicitId) it->second = object;
+            else if (!explicitIds.count(id)) it->second = nullptr;  // two unnamed-id nodes share this name
+        }
+        if (explicitId) explicitIds.insert(id);
+    }
+
+    void LoadFields(const ComponentDesc& d, Component& c) {
+        currentFile = d.file;
+        pointer = Join(d.pointer, "fields");
+        fields::LoadObject(d.fields, *this, [&c](FieldVisitor& v) { c.Fields(v); });
+    }
+
+    World& world;
+    Node* parent;
+    std::vector<Node*> roots;
+    std::vector<std::pair<const ComponentDesc*, Component*>> pending;
+    std::unordered_map<std::string, Object*> ids;
+    std::set<std::string> explicitIds;
+    std::string currentFile;
+    std::string pointer;
+};
+
+}  // namespace
+
+SceneDesc ParseSceneFile(Assets& assets, const std::string& path, const std::function<void(float)>& progress) {
+    SceneDesc desc = Parser(assets, path, 0).Parse(ReadJsonFile(assets, path));
+    std::set<std::string> candidates;
+    for (const auto& root : desc.roots) CollectAssetCandidates(root, candidates);
+    size_t done = 0;
+    for (const auto& candidate : candidates) {
+        // A broken asset is reported later, when the field that names it is loaded with its pointer.
+        try {
+            assets.Preload(candidate);
+        } catch (const std::exception&) {
+        }
+        if (progress) progress(static_cast<float>(++done) / static_cast<float>(candidates.size()));
+    }
+    if (progress) progress(1);
+    return desc;
+}
+
+std::vector<Node*> InstantiateScene(World& world, const SceneDesc& desc, Node* parent) {
+    world.BeginCreationBatch();
+    SceneBuilder builder(world, parent);
+    try {
+        builder.Build(desc);
+    } catch (...) {
+        for (Node* root : builder.Roots()) world.DestroyNow(*root);
+        world.EndCreationBatch();
+        throw;
+    }
+    world.EndCreationBatch();
+    return builder.Roots();
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// Scene files: parsed into a description (off the main thread), then instantiated as nodes and
+// components (on the main thread).
+//
+// {"nodes": [{"id": "cam", "name": "Main Camera", "tag": "MainCamera", "layer": 0, "active": true,
+//             "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//             "prefab": "models/x.prefab.json",
+//             "components": [{"type": "Camera", "id": "camera", "enabled": true, "fields": {...}}],
+//             "children": [...]}]}
+//
+// References are "#id" of a node or component in the same file; a node id given where a component is
+// expected names that node's first component of the type. A node without an id is known by its name.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Assets;
+class Node;
+class Scene;
+class World;
+struct ComponentType;
+
+struct ComponentDesc {
+    const ComponentType* type = nullptr;
+    std::string id;
+    bool enabled = true;
+    nlohmann::json fields;
+    std::string pointer;  // of the component entry, for messages
+    std::string file;
+};
+
+struct NodeDesc {
+    std::string id;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position{0, 0, 0};
+    Vec3 rotation{0, 0, 0};
+    Vec3 scale{1, 1, 1};
+    std::vector<ComponentDesc> components;
+    std::vector<NodeDesc> children;
+    std::string pointer;
+    std::string file;
+};
+
+struct SceneDesc {
+    std::string name;
+    std::string file;
+    std::vector<NodeDesc> roots;
+};
+
+// Parses a scene or prefab file; throws ContentError naming the file and the JSON pointer at fault.
+// `progress` (0..1) is reported while assets the fields name are prepared.
+SceneDesc ParseSceneFile(Assets& assets, const std::string& path, const std::function<void(float)>& progress = {});
+
+// Creates the described nodes as roots of `scene` (or under `parent`), fills their fields and runs their
+// creation hooks. Throws ContentError for a bad field; nothing of the scene remains then.
+std::vector<Node*> InstantiateScene(World& world, const SceneDesc& desc, Node* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/core/SceneManager.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+constexpr float kReadyPoint = 0.9f;
+}
+
+class SceneLoadOperation : public AsyncOperation {
+public:
+    void SetProgress(float value) { progress = value; }
+    void Finish() {
+        progress = 1;
+        done = true;
+    }
+};
+
+struct SceneManager::Load {
+    std::string name;
+    int buildIndex = -1;
+    LoadMode mode = LoadMode::Single;
+    std::shared_ptr<SceneLoadOperation> operation = std::make_shared<SceneLoadOperation>();
+    std::thread worker;
+    std::atomic<float> parsed{0};
+    std::atomic<bool> finished{false};
+    std::mutex mutex;
+    std::unique_ptr<SceneDesc> desc;
+    std::exception_ptr error;
+
+    void Parse(Assets& assets) {
+        try {
+            auto result = std::make_unique<SceneDesc>(ParseSceneFile(assets, "scenes/" + name + ".json",
+                                                                     [this](float p) { parsed = p; }));
+            result->name = name;
+            std::lock_guard lock(mutex);
+            desc = std::move(result);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            error = std::current_exception();
+        }
+        finished = true;
+    }
+};
+
+SceneManager::SceneManager(World& world_) : world(world_) {}
+
+SceneManager::~SceneManager() {
+    for (auto& load : pending)
+        if (load->worker.joinable()) load->worker.join();
+}
+
+SceneManager& SceneManager::Current() { return World::Current().Scenes(); }
+
+void SceneManager::ReadBuildOrder() {
+    Assets& assets = Assets::Current();
+    const auto file = assets.Resolve("build.json");
+    std::ifstream in(file);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError("build.json", "", std::string("bad JSON: ") + e.what());
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        throw ContentError("build.json", "/scenes", "expected a list of scene names");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const auto& n = doc["scenes"][i];
+        if (!n.is_string()) throw ContentError("build.json", "/scenes/" + std::to_string(i), "expected a scene name");
+        names.push_back(n.get<std::string>());
+        if (!assets.Exists("scenes/" + names.back() + ".json"))
+            throw ContentError("build.json", "/scenes/" + std::to_string(i),
+                               "no scene file scenes/" + names.back() + ".json");
+    }
+    buildOrder = std::move(names);
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildOrder.size(); ++i)
+        if (buildOrder[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(int buildIndex, LoadMode mode) {
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildOrder.size())
+        throw std::out_of_range("no scene at build index " + std::to_string(buildIndex));
+    return LoadAsync(buildOrder[static_cast<size_t>(buildIndex)], mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(std::string_view name, LoadMode mode) {
+    auto load = std::make_shared<Load>();
+    load->name = std::string(name);
+    load->buildIndex = BuildIndexOf(name);
+    load->mode = mode;
+    pending.push_back(load);
+    if (threaded) StartWorker(*load);
+    return load->operation;
+}
+
+void SceneManager::StartWorker(Load& load) {
+    Assets& assets = world.Service().assets;
+    load.worker = std::thread([&load, &assets] { load.Parse(assets); });
+}
+
+void SceneManager::LoadNow(std::string_view name, LoadMode mode) {
+    Load load;
+    load.name = std::string(name);
+    load.buildIndex = BuildIndexOf(name);
+    load.mode = mode;
+    load.Parse(world.Service().assets);
+    Activate(load);
+}
+
+void SceneManager::ActivateReadyScenes() {
+    // Loads activate in the order they were asked for; a held-back load holds back those after it.
+    while (!pending.empty()) {
+        Load& load = *pending.front();
+        if (!load.worker.joinable() && !load.finished) load.Parse(world.Service().assets);
+        load.operation->SetProgress(std::min(load.parsed.load(), 1.0f) * kReadyPoint);
+        if (!load.finished || !load.operation->allowSceneActivation) return;
+        if (load.worker.joinable()) load.worker.join();
+        std::shared_ptr<Load> keep = pending.front();
+        pending.erase(pending.begin());
+        Activate(*keep);
+    }
+}
+
+void SceneManager::Activate(Load& load) {
+    if (load.error) std::rethrow_exception(load.error);
+    if (load.mode == LoadMode::Single) {
+        std::vector<Scene*> others;
+        for (const auto& s : world.LoadedScenes())
+            if (s->Name() != "KeepAcrossLoads") others.push_back(s.get());
+        Scene& scene = world.AddScene(load.name, load.buildIndex);
+        world.SetActiveScene(scene);
+        for (Scene* s : others) world.UnloadScene(*s);
+        InstantiateScene(world, *load.desc);
+    } else {
+        Scene& scene = world.AddScene(load.name, load.buildIndex);
+        Scene& previous = world.ActiveScene();
+        world.SetActiveScene(scene);
+        try {
+            InstantiateScene(world, *load.desc);
+        } catch (...) {
+            world.SetActiveScene(previous);
+            throw;
+        }
+        world.SetActiveScene(previous);
+    }
+    load.operation->Finish();
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Scene loading by name or build index, replacing or additive. The file is parsed and its assets prepared
+// on a worker thread; the nodes are made on the main thread at the end of a frame once the load may
+// activate. While activation is held back the load's progress stops at 0.9.
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/SceneFile.h"
+
+namespace engine {
+
+class World;
+
+enum class LoadMode { Single, Additive };
+
+class SceneManager {
+public:
+    explicit SceneManager(World& world);
+    ~SceneManager();
+
+    static SceneManager& Current();
+
+    // The scene names in build order, read from "build.json" ({"scenes": ["Boot", "Menu", ...]}); scene
+    // NAME lives in "scenes/NAME.json".
+    void ReadBuildOrder();
+    void SetBuildOrder(std::vector<std::string> names) { buildOrder = std::move(names); }
+    const std::vector<std::string>& BuildOrder() const { return buildOrder; }
+    int BuildIndexOf(std::string_view name) const;
+
+    std::shared_ptr<AsyncOperation> LoadAsync(std::string_view name, LoadMode mode);
+    std::shared_ptr<AsyncOperation> LoadAsync(int buildIndex, LoadMode mode);
+    // Loads at once on the calling thread (program start, tools, tests).
+    void LoadNow(std::string_view name, LoadMode mode);
+
+    // Without threads (or when asked) the parsing runs on the main thread at the end of a frame.
+    void SetThreaded(bool value) { threaded = value; }
+
+    // Called by the world at the end of each frame.
+    void ActivateReadyScenes();
+    bool Loading() const { return !pending.empty(); }
+
+private:
+    struct Load;
+
+    void StartWorker(Load& load);
+    void Activate(Load& load);
+
+    World& world;
+    std::vector<std::string> buildOrder;
+    std::vector<std::shared_ptr<Load>> pending;
+    bool threaded = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The engine services a world carries beside its nodes: assets, input, audio, headset, physics and the
+// lists the renderer draws from. Component code reaches each through its own static accessor.
+#include "engine/core/Assets.h"
+
+namespace engine {
+
+class World;
+
+class Services {
+public:
+    explicit Services(World& world);
+    ~Services();
+
+    // Frame points the services act at: right after the platform's input, and once the frame is over.
+    void AfterInput();
+    void EndFrame(float dt);
+
+    World& world;
+    Assets assets;
+};
+
+}  // namespace engine
