@@ -1,0 +1,12 @@
+#include "quantities/Acceleration.h"
+
+namespace Mensurae {
+
+const Unit<Acceleration>& Acceleration::MetersPerSecondPerSecond() {
+    static const Unit<Acceleration> unit(1,
+                                         {&SharedUnitGroups::Get().Common, &SharedUnitGroups::Get().Metric},
+                                         {" m/s^2", " m/s/s"}, {" meters per second per second"});
+    return unit;
+}
+
+}  // namespace Mensurae

@@ -1,0 +1,27 @@
+#pragma once
+
+// Mensurae: physical quantities, their units and unit groups, and the text they are written and read as.
+
+#include "quantities/Acceleration.h"
+#include "quantities/Angle.h"
+#include "quantities/CompoundFormatInfo.h"
+#include "quantities/Culture.h"
+#include "quantities/Current.h"
+#include "quantities/Distance.h"
+#include "quantities/IUnit.h"
+#include "quantities/Mass.h"
+#include "quantities/Mensura.h"
+#include "quantities/MensuraException.h"
+#include "quantities/QVector3.h"
+#include "quantities/Ratio.h"
+#include "quantities/Resistance.h"
+#include "quantities/SI.h"
+#include "quantities/Temperature.h"
+#include "quantities/Time.h"
+#include "quantities/Unit.h"
+#include "quantities/UnitGroup.h"
+#include "quantities/UnitNameNotFoundException.h"
+#include "quantities/UnitNonLinear.h"
+#include "quantities/UnitSI.h"
+#include "quantities/Velocity.h"
+#include "quantities/Voltage.h"
