@@ -6,7 +6,7 @@
 #include <functional>
 #include <typeinfo>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>

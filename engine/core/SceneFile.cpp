@@ -1,13 +1,12 @@
 #include "engine/core/SceneFile.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/World.h"
 
@@ -33,35 +32,6 @@ std::string EscapePointerToken(const std::string& token) {
 }
 
 std::string Join(const std::string& pointer, const std::string& token) { return pointer + "/" + EscapePointerToken(token); }
-
-std::string LineAndColumn(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-json ReadJsonFile(Assets& assets, const std::string& path) {
-    const auto file = assets.Resolve(path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(path, "", "cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        throw ContentError(path, "", "bad JSON at " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": " + what);
-    }
-}
 
 class Parser {
 public:
@@ -173,7 +143,7 @@ private:
         if (depth >= kMaxPrefabDepth) Fail(pointer, "prefabs nest too deeply (a prefab that contains itself?)");
         SceneDesc prefab;
         try {
-            prefab = Parser(assets, path, depth + 1).Parse(ReadJsonFile(assets, path));
+            prefab = Parser(assets, path, depth + 1).Parse(ReadContentJson(assets, path));
         } catch (const ContentError& e) {
             if (e.File() == path && e.Pointer().empty()) Fail(pointer, std::string("prefab ") + e.what());
             throw;
@@ -291,7 +261,7 @@ private:
 }  // namespace
 
 SceneDesc ParseSceneFile(Assets& assets, const std::string& path, const std::function<void(float)>& progress) {
-    SceneDesc desc = Parser(assets, path, 0).Parse(ReadJsonFile(assets, path));
+    SceneDesc desc = Parser(assets, path, 0).Parse(ReadContentJson(assets, path));
     std::set<std::string> candidates;
     for (const auto& root : desc.roots) CollectAssetCandidates(root, candidates);
     size_t done = 0;

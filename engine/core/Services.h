@@ -2,6 +2,7 @@
 // The engine services a world carries beside its nodes: assets, input, audio, headset, physics and the
 // lists the renderer draws from. Component code reaches each through its own static accessor.
 #include "engine/core/Assets.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ public:
 
     World& world;
     Assets assets;
+    RenderLists render;
 };
 
 }  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/RenderLists.h"
+
+namespace engine {
+
+void MeshRenderer::OnCreate() { holder = GetComponent<MeshHolder>(); }
+
+void MeshRenderer::OnEnable() { RenderLists::Current().Add(this); }
+
+void MeshRenderer::OnDisable() { RenderLists::Current().Remove(this); }
+
+std::shared_ptr<Material> MeshRenderer::Material() {
+    Materials();
+    return materials.empty() ? nullptr : materials.front();
+}
+
+const std::vector<std::shared_ptr<engine::Material>>& MeshRenderer::Materials() {
+    if (!ownCopies) {
+        for (auto& m : materials)
+            if (m) m = std::make_shared<engine::Material>(*m);
+        ownCopies = true;
+    }
+    return materials;
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<engine::Material> material) {
+    if (materials.empty())
+        materials.push_back(std::move(material));
+    else
+        materials.front() = std::move(material);
+    ownCopies = false;
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>> list) {
+    materials = std::move(list);
+    ownCopies = false;
+}
+
+Mesh* MeshRenderer::GetMesh() const {
+    if (!holder || !holder->IsAlive()) holder = GetComponent<MeshHolder>();
+    return holder ? holder->mesh.get() : nullptr;
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+    const Mesh* mesh = GetMesh();
+    if (!mesh) return Bounds{GetNode().Position(), Vec3(0)};
+    const Mat4& m = GetNode().LocalToWorld();
+    const Vec3 c = Vec3(m * Vec4(mesh->bounds.center, 1));
+    const Vec3 e = mesh->bounds.extents;
+    // The box around the transformed box: each world axis gathers |m| times the local extents.
+    Vec3 extents(0);
+    for (int axis = 0; axis < 3; ++axis)
+        extents[axis] = std::abs(m[0][axis]) * e.x + std::abs(m[1][axis]) * e.y + std::abs(m[2][axis]) * e.z;
+    return Bounds{c, extents};
+}
+
+}  // namespace engine

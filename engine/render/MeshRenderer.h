@@ -1,0 +1,44 @@
+#pragma once
+// Draws its node's mesh (from the MeshHolder beside it) with one material per sub-mesh slot.
+// Material() and Materials() hand out the renderer's own copies, made on first use, so that changing
+// them leaves other users of the material asset alone; SharedMaterial() is the asset itself.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class Mesh;
+class MeshHolder;
+
+class MeshRenderer : public Component {
+public:
+    void Fields(FieldVisitor& v) override { v("materials", materials); }
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    std::shared_ptr<engine::Material> Material();
+    const std::vector<std::shared_ptr<engine::Material>>& Materials();
+    std::shared_ptr<engine::Material> SharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }
+    const std::vector<std::shared_ptr<engine::Material>>& SharedMaterials() const { return materials; }
+    void SetSharedMaterial(std::shared_ptr<engine::Material> material);
+    void SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>> list);
+
+    // The mesh to draw, from the MeshHolder on the same node (none when it has none).
+    Mesh* GetMesh() const;
+    // The mesh's box in world space.
+    Bounds WorldBounds() const;
+
+private:
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    bool ownCopies = false;
+    mutable MeshHolder* holder = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// What the renderer draws from: the cameras, renderers, labels and lights that are enabled, the scene's
+// render settings and the frame's draw statistics. A GPU backend installs the function that draws one
+// camera; without one, nothing is drawn and the lists only keep count.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Material;
+class MeshRenderer;
+class TextMesh;
+
+struct RenderSettings {
+    Color ambientLight{0.25f, 0.25f, 0.3f, 1};
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    float fogDensity = 0.01f;
+    int pixelLightCount = 4;
+    std::shared_ptr<Material> skybox;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+class RenderLists {
+public:
+    static RenderLists& Current();
+
+    void Add(Camera* c) { AddTo(cameras, c); }
+    void Remove(Camera* c) { std::erase(cameras, c); }
+    void Add(MeshRenderer* r) { AddTo(renderers, r); }
+    void Remove(MeshRenderer* r) { std::erase(renderers, r); }
+    void Add(TextMesh* t) { AddTo(texts, t); }
+    void Remove(TextMesh* t) { std::erase(texts, t); }
+    void Add(Light* l) { AddTo(lights, l); }
+    void Remove(Light* l) { std::erase(lights, l); }
+
+    // Cameras sorted by depth, the order they draw in.
+    std::vector<Camera*> CamerasInDepthOrder() const;
+
+    // Draws one camera at once through the backend (a no-op without one).
+    void RenderNow(Camera& camera);
+
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<TextMesh*> texts;
+    std::vector<Light*> lights;
+    RenderSettings settings;
+    RenderStats lastFrame;
+    // The mirrored views of reflections flip triangle winding; while set, back-face culling is reversed.
+    bool invertCulling = false;
+    Camera* currentCamera = nullptr;
+    std::function<void(Camera&)> drawCamera;
+
+private:
+    template <class T>
+    static void AddTo(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+};
+
+}  // namespace engine

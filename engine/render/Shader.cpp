@@ -1,0 +1,97 @@
+#include "engine/render/Shader.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/ContentJson.h"
+
+namespace engine {
+
+namespace {
+
+BlendMode ReadBlend(const JsonReader& r, const nlohmann::json& j, const std::string& at) {
+    const std::string v = r.String(j, at);
+    if (v == "opaque") return BlendMode::Opaque;
+    if (v == "alpha") return BlendMode::Alpha;
+    if (v == "additive") return BlendMode::Additive;
+    if (v == "premultiplied") return BlendMode::Premultiplied;
+    r.Fail(at, "blend is one of \"opaque\", \"alpha\", \"additive\", \"premultiplied\", got \"" + v + "\"");
+}
+
+CullMode ReadCull(const JsonReader& r, const nlohmann::json& j, const std::string& at) {
+    const std::string v = r.String(j, at);
+    if (v == "back") return CullMode::Back;
+    if (v == "front") return CullMode::Front;
+    if (v == "off") return CullMode::Off;
+    r.Fail(at, "cull is one of \"back\", \"front\", \"off\", got \"" + v + "\"");
+}
+
+Color ReadColor(const JsonReader& r, const nlohmann::json& j, const std::string& at) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) r.Fail(at, "expected a colour [r, g, b] or [r, g, b, a]");
+    Color c;
+    c.r = r.Number(j[0], at + "/0");
+    c.g = r.Number(j[1], at + "/1");
+    c.b = r.Number(j[2], at + "/2");
+    c.a = j.size() == 4 ? r.Number(j[3], at + "/3") : 1.0f;
+    return c;
+}
+
+ShaderProperty ReadProperty(const JsonReader& r, const std::string& name, const nlohmann::json& j,
+                            const std::string& at) {
+    r.Object(j, at);
+    r.RefuseUnknown(j, at, {"type", "default"});
+    ShaderProperty p;
+    p.id = PropertyId(name);
+    if (!j.contains("type")) r.Fail(at, "a property needs a \"type\"");
+    const std::string type = r.String(j["type"], at + "/type");
+    const bool hasDefault = j.contains("default");
+    const std::string dat = at + "/default";
+    if (type == "float") {
+        p.type = PropertyType::Float;
+        if (hasDefault) p.defaultFloat = r.Number(j["default"], dat);
+    } else if (type == "color") {
+        p.type = PropertyType::Color;
+        if (hasDefault) p.defaultColor = ReadColor(r, j["default"], dat);
+    } else if (type == "texture") {
+        p.type = PropertyType::Texture;
+        if (hasDefault) p.defaultTexture = r.String(j["default"], dat);
+        if (p.defaultTexture != "white" && p.defaultTexture != "black" && p.defaultTexture != "grey")
+            r.Fail(dat, "a texture default is \"white\", \"black\" or \"grey\"");
+    } else {
+        r.Fail(at + "/type", "type is \"float\", \"color\" or \"texture\", got \"" + type + "\"");
+    }
+    return p;
+}
+
+}  // namespace
+
+const ShaderProperty* Shader::FindProperty(PropertyId id) const {
+    for (const auto& p : properties)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+std::shared_ptr<Shader> Shader::Load(const std::string& path) {
+    Assets& assets = Assets::Current();
+    const nlohmann::json doc = ReadContentJson(assets, path);
+    const JsonReader r{path};
+    r.Object(doc, "");
+    r.RefuseUnknown(doc, "", {"vertex", "fragment", "blend", "cull", "depthWrite", "depthTest", "queue", "properties"});
+    auto shader = std::make_shared<Shader>();
+    shader->name = path;
+    if (!doc.contains("vertex") || !doc.contains("fragment")) r.Fail("", "a shader names its \"vertex\" and \"fragment\" sources");
+    shader->vertexSource = ReadContentText(assets, r.String(doc["vertex"], "/vertex"));
+    shader->fragmentSource = ReadContentText(assets, r.String(doc["fragment"], "/fragment"));
+    if (doc.contains("blend")) shader->blend = ReadBlend(r, doc["blend"], "/blend");
+    if (doc.contains("cull")) shader->cull = ReadCull(r, doc["cull"], "/cull");
+    if (doc.contains("depthWrite")) shader->depthWrite = r.Bool(doc["depthWrite"], "/depthWrite");
+    if (doc.contains("depthTest")) shader->depthTest = r.Bool(doc["depthTest"], "/depthTest");
+    shader->queue = shader->blend == BlendMode::Opaque ? 2000 : 3000;
+    if (doc.contains("queue")) shader->queue = r.Integer(doc["queue"], "/queue");
+    if (doc.contains("properties")) {
+        const auto& props = r.Object(doc["properties"], "/properties");
+        for (auto it = props.begin(); it != props.end(); ++it)
+            shader->properties.push_back(ReadProperty(r, it.key(), it.value(), "/properties/" + it.key()));
+    }
+    return shader;
+}
+
+}  // namespace engine

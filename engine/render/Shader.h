@@ -1,0 +1,50 @@
+#pragma once
+// A shader is a content file (".shader.json") naming its GLSL sources and declaring the parameters it
+// reads, their defaults, its blend mode, depth use and draw queue:
+//
+// {"vertex": "shaders/lit.vert", "fragment": "shaders/lit.frag", "blend": "alpha", "depthWrite": false,
+//  "cull": "back", "queue": 3000,
+//  "properties": {"_Fade": {"type": "float", "default": 1}, "_Color": {"type": "color", "default": [1,1,1,1]},
+//                 "_MainTex": {"type": "texture", "default": "white"}}}
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/render/PropertyId.h"
+
+namespace engine {
+
+enum class BlendMode { Opaque, Alpha, Additive, Premultiplied };
+enum class CullMode { Back, Front, Off };
+enum class PropertyType { Float, Color, Texture };
+
+struct ShaderProperty {
+    PropertyId id;
+    PropertyType type = PropertyType::Float;
+    float defaultFloat = 0;
+    Color defaultColor{1, 1, 1, 1};
+    std::string defaultTexture = "white";  // "white", "black" or "grey"
+};
+
+class Shader {
+public:
+    std::string name;  // the content path it came from
+    std::string vertexSource;
+    std::string fragmentSource;
+    BlendMode blend = BlendMode::Opaque;
+    CullMode cull = CullMode::Back;
+    bool depthWrite = true;
+    bool depthTest = true;
+    int queue = 2000;  // below 2500 draws in the opaque pass, from 2500 in the sorted transparent pass
+    std::vector<ShaderProperty> properties;
+
+    const ShaderProperty* FindProperty(PropertyId id) const;
+    bool HasProperty(PropertyId id) const { return FindProperty(id) != nullptr; }
+    bool Transparent() const { return queue >= 2500; }
+
+    // Reads a ".shader.json" file; errors name the file and the JSON pointer.
+    static std::shared_ptr<Shader> Load(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/render/TextMesh.h"
+
+#include "engine/render/RenderLists.h"
+
+namespace engine {
+
+void TextMesh::OnEnable() { RenderLists::Current().Add(this); }
+
+void TextMesh::OnDisable() { RenderLists::Current().Remove(this); }
+
+void TextMesh::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    ++textVersion;
+}
+
+void TextMesh::SetColor(Color value) {
+    if (value == color) return;
+    color = value;
+    ++colorVersion;
+}
+
+}  // namespace engine

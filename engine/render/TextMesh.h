@@ -1,0 +1,55 @@
+#pragma once
+// A text label in the 3D scene: rich text with the tags <size=N> (absolute, or relative with a sign:
+// <size=-4>) and <sup>, line breaks, centred lines. `fontSize` is the em height in world units at size
+// 36 points, the size unmarked text has; the colour's alpha fades the whole label.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+enum class TextAlignment { Center, Left, Right };
+
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::string_view names[] = {"Center", "Left", "Right"};
+    static constexpr bool present = true;
+};
+
+class TextMesh : public Component {
+public:
+    void Fields(FieldVisitor& v) override {
+        v("text", text);
+        v("color", color);
+        v("fontSize", fontSize);
+        v("alignment", alignment);
+        v("lineSpacing", lineSpacing);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    const std::string& Text() const { return text; }
+    void SetText(std::string value);
+    Color GetColor() const { return color; }
+    void SetColor(Color value);
+
+    float fontSize = 0.1f;
+    TextAlignment alignment = TextAlignment::Center;
+    float lineSpacing = 1.0f;
+
+    // Bumped when the text changes (the layout must be made again) and when the colour changes.
+    uint64_t TextVersion() const { return textVersion; }
+    uint64_t ColorVersion() const { return colorVersion; }
+
+private:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    uint64_t textVersion = 1;
+    uint64_t colorVersion = 1;
+};
+
+}  // namespace engine
