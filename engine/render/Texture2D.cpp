@@ -1,0 +1,112 @@
+#include "engine/render/Texture2D.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+}
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width_, int height_) : width(width_), height(height_) {
+    if (width <= 0 || height <= 0) {
+        throw std::invalid_argument("texture size " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    pixels.assign(size_t(width) * size_t(height) * 4, 0);
+}
+
+int Texture2D::Wrap(int i, int size) const {
+    if (wrapClamp) return std::clamp(i, 0, size - 1);
+    const int r = i % size;
+    return r < 0 ? r + size : r;
+}
+
+Color Texture2D::Texel(int x, int y) const {
+    const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    return Texel(Wrap(x, width), Wrap(y, height));
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    // Reduce each coordinate to 0..1 first so the texel arithmetic stays in int range for any input;
+    // fmax/fmin also turn NaN into 0.
+    auto unit = [this](float c) {
+        return std::fmin(std::fmax(wrapClamp ? c : c - std::floor(c), 0.0f), 1.0f);
+    };
+    const float x = unit(u) * width - 0.5f;
+    const float y = unit(v) * height - 0.5f;
+    const float fx = std::floor(x);
+    const float fy = std::floor(y);
+    const int x0 = static_cast<int>(fx);
+    const int y0 = static_cast<int>(fy);
+    const Color bottom = Mix(GetPixel(x0, y0), GetPixel(x0 + 1, y0), x - fx);
+    const Color top = Mix(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), x - fx);
+    return Mix(bottom, top, y - fy);
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    uint8_t* p = &pixels[(size_t(Wrap(y, height)) * size_t(width) + size_t(Wrap(x, width))) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    ++version;
+}
+
+void Texture2D::SetPixels(std::span<const Color> colors) {
+    if (colors.size() != size_t(width) * size_t(height)) {
+        throw std::invalid_argument("SetPixels: " + std::to_string(colors.size()) + " colours for a " +
+                                    std::to_string(width) + "x" + std::to_string(height) + " texture");
+    }
+    uint8_t* p = pixels.data();
+    for (const Color& c : colors) {
+        *p++ = ToByte(c.r);
+        *p++ = ToByte(c.g);
+        *p++ = ToByte(c.b);
+        *p++ = ToByte(c.a);
+    }
+    ++version;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file) {
+    int w = 0, h = 0, channels = 0;
+    const std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &channels, 4),
+                                                         stbi_image_free);
+    if (!data) {
+        const char* reason = stbi_failure_reason();
+        throw std::runtime_error("cannot load texture " + file.string() + ": " +
+                                 (reason ? reason : "unreadable"));
+    }
+    auto texture = std::make_shared<Texture2D>(w, h);
+    // Image files list rows from the top; the texture keeps them from the bottom.
+    const size_t rowBytes = size_t(w) * 4;
+    for (int row = 0; row < h; ++row) {
+        std::copy_n(data.get() + size_t(h - 1 - row) * rowBytes, rowBytes,
+                    texture->pixels.data() + size_t(row) * rowBytes);
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(int width, int height, std::span<const Color> colors) {
+    auto texture = std::make_shared<Texture2D>(width, height);
+    texture->SetPixels(colors);
+    return texture;
+}
+
+}  // namespace engine
