@@ -82,6 +82,10 @@ std::atomic<const NumberSymbols*>& CurrentSymbols() {
 
 }  // namespace
 
+void Culture::SetCurrentFromEnvironment() {
+    SetCurrent(EnvironmentLocaleName());
+}
+
 void Culture::SetCurrent(std::string_view localeName) {
     CurrentSymbols().store(&SymbolsFor(localeName), std::memory_order_release);
 }

@@ -23,6 +23,8 @@ class Culture {
   public:
     // "en-US", "de_DE.UTF-8", ...; "" is the invariant culture.
     static void SetCurrent(std::string_view localeName);
+    // Reads the environment again, as at start-up.
+    static void SetCurrentFromEnvironment();
     static const NumberSymbols& Current();
     static const NumberSymbols& Invariant();
 };

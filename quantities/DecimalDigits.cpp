@@ -31,10 +31,11 @@ DecimalDigits DecimalDigits::Of(double finiteValue) {
     if (finiteValue == 0) return result;
     const double magnitude = std::fabs(finiteValue);
     char text[32];
-    // The shortest text that reads back as the value is the 15-digit rounding whenever it has at most 15
-    // digits: the value then lies within half a unit of its 15th digit. Longer texts are rounded anew.
+    // For a normal double, the shortest text that reads back as the value is the 15-digit rounding whenever
+    // it has at most 15 digits: the value then lies within half a unit of its 15th digit. Longer texts, and
+    // subnormal values whose spacing is wider than that, are rounded anew.
     auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-    if (!ReadScientific(text, written.ptr, result)) {
+    if (!std::isnormal(magnitude) || !ReadScientific(text, written.ptr, result)) {
         written =
             std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, MaxDigits - 1);
         ReadScientific(text, written.ptr, result);
