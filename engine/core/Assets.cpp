@@ -3,13 +3,12 @@
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
-#include "engine/core/World.h"
 #include "engine/core/Services.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 namespace {
-
 
 std::mutex loaderMutex;
 
@@ -25,7 +24,9 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
-Assets& Assets::Current() { return World::Current().Service().assets; }
+Assets& Assets::Current() {
+    return World::Current().Service().assets;
+}
 
 void Assets::SetRoots(std::vector<std::filesystem::path> newRoots) {
     std::lock_guard lock(mutex);
@@ -97,7 +98,8 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view 
         if (it != cache.end()) return it->second;
     }
     const LoaderEntry* loader = FindLoader(type, path);
-    if (!loader) throw ContentError(std::string(path), "", "this kind of asset cannot be loaded from this file type");
+    if (!loader)
+        throw ContentError(std::string(path), "", "this kind of asset cannot be loaded from this file type");
     return LoadWith(*loader, path);
 }
 

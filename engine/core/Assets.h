@@ -14,10 +14,11 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     // Builds an asset from its file; `path` is the relative path the content named.
     template <class T>
-    using Loader = std::function<std::shared_ptr<T>(const std::filesystem::path& file, const std::string& path)>;
+    using Loader =
+        std::function<std::shared_ptr<T>(const std::filesystem::path& file, const std::string& path)>;
 
     Assets() = default;
     Assets(const Assets&) = delete;
@@ -59,8 +60,9 @@ public:
         AddErased(std::type_index(typeid(T)), std::move(path), std::move(asset));
     }
 
-private:
-    using ErasedLoader = std::function<std::shared_ptr<void>(const std::filesystem::path&, const std::string&)>;
+  private:
+    using ErasedLoader =
+        std::function<std::shared_ptr<void>(const std::filesystem::path&, const std::string&)>;
     struct LoaderEntry {
         std::type_index type;
         std::string suffix;

@@ -3,7 +3,7 @@
 namespace engine {
 
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
 
     float Progress() const { return progress; }
@@ -12,7 +12,7 @@ public:
     // For scene loads: while false, a finished load holds at progress 0.9 and does not activate its scene.
     bool allowSceneActivation = true;
 
-protected:
+  protected:
     float progress = 0;
     bool done = false;
 };

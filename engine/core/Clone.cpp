@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class SubtreeMap : public CloneMap {
-public:
+  public:
     std::unordered_map<const Object*, Object*> copies;
     Object* Remap(Object* original) const override {
         auto it = copies.find(original);
@@ -35,7 +35,8 @@ Node& CopyNodes(World& world, const Node& original, Node* parent, SubtreeMap& ma
         map.copies[c] = cc;
         components.emplace_back(c, cc);
     }
-    for (const Node* child : original.Children()) CopyNodes(world, *child, &copy, map, components);
+    for (const Node* child : original.Children())
+        CopyNodes(world, *child, &copy, map, components);
     return copy;
 }
 
@@ -45,9 +46,12 @@ Node& CloneSubtree(World& world, const Node& original, Node* parent) {
     SubtreeMap map;
     std::vector<std::pair<const Component*, Component*>> components;
     Node& root = CopyNodes(world, original, parent, map, components);
-    for (auto [from, to] : components)
+    for (const auto& pair : components) {
+        const Component* from = pair.first;
+        Component* to = pair.second;
         fields::CopyObject([to](FieldVisitor& v) { to->Fields(v); },
                            [from](FieldVisitor& v) { const_cast<Component*>(from)->Fields(v); }, map);
+    }
     return root;
 }
 

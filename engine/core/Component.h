@@ -25,7 +25,7 @@ enum HookBits : uint32_t {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -62,7 +62,7 @@ public:
 
     uint32_t Hooks() const { return hooks; }
 
-private:
+  private:
     friend class World;
     friend class Node;
 

@@ -20,13 +20,14 @@ std::string ReadableTypeName(const std::type_info& info);
 
 template <class T>
 const ComponentType& ComponentTypeOf() {
-    static ComponentType type{ReadableTypeName(typeid(T)), [] { return std::make_unique<T>(); }, HookMaskOf<T>()};
+    static ComponentType type{ReadableTypeName(typeid(T)), [] { return std::make_unique<T>(); },
+                              HookMaskOf<T>()};
     return type;
 }
 
 // The classes scene files may name. Engine classes and app classes register once at program start.
 class ComponentRegistry {
-public:
+  public:
     template <class T>
     static void Register(std::string_view name) {
         auto& type = const_cast<ComponentType&>(ComponentTypeOf<T>());
@@ -35,7 +36,7 @@ public:
     }
     static const ComponentType* Find(std::string_view name);
 
-private:
+  private:
     static void Add(const ComponentType& type);
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class ContentError : public std::runtime_error {
-public:
+  public:
     ContentError(const std::string& file, const std::string& pointer, const std::string& message)
         : std::runtime_error(file + (pointer.empty() ? "" : ": " + pointer) + ": " + message),
           file_(file),
@@ -15,7 +15,7 @@ public:
     const std::string& File() const { return file_; }
     const std::string& Pointer() const { return pointer_; }
 
-private:
+  private:
     std::string file_;
     std::string pointer_;
 };

@@ -46,7 +46,8 @@ nlohmann::json ReadContentJson(Assets& assets, const std::string& path) {
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        throw ContentError(path, "", "bad JSON at " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": " + what);
+        throw ContentError(path, "",
+                           "bad JSON at " + LineAndColumn(text, e.byte ? e.byte - 1 : 0) + ": " + what);
     }
 }
 
@@ -58,7 +59,8 @@ void JsonReader::RefuseUnknown(const nlohmann::json& object, const std::string& 
                                std::initializer_list<const char*> known) const {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool found = false;
-        for (const char* k : known) found = found || it.key() == k;
+        for (const char* k : known)
+            found = found || it.key() == k;
         if (!found) Fail(pointer + "/" + it.key(), "unknown key \"" + it.key() + "\"");
     }
 }

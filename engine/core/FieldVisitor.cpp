@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/render/AnimationCurve.h"
 
@@ -60,7 +60,7 @@ Color ParseHexColor(const std::string& text, FieldLoadContext& context) {
 
 // Loads the fields a visitor names from a JSON object, and refuses keys that name no field.
 class JsonLoadVisitor : public FieldVisitor {
-public:
+  public:
     JsonLoadVisitor(const json& object_, FieldLoadContext& context_) : object(object_), context(context_) {}
 
     void Visit(const char* name, void* field, const FieldType& type) override {
@@ -80,7 +80,7 @@ public:
             }
     }
 
-private:
+  private:
     const json& object;
     FieldLoadContext& context;
     std::set<std::string, std::less<>> known;
@@ -93,67 +93,98 @@ struct FieldSlot {
 };
 
 class SlotRecorder : public FieldVisitor {
-public:
+  public:
     std::vector<FieldSlot> slots;
-    void Visit(const char* name, void* field, const FieldType& type) override { slots.push_back({name, field, &type}); }
+    void Visit(const char* name, void* field, const FieldType& type) override {
+        slots.push_back({name, field, &type});
+    }
 };
 
 class JsonSaveVisitor : public FieldVisitor {
-public:
+  public:
     json out = json::object();
     void Visit(const char* name, void* field, const FieldType& type) override { type.save(out[name], field); }
 };
 
 }  // namespace
 
-void FieldLoadContext::Fail(const std::string& message) const { throw ContentError(File(), Pointer(), message); }
+void FieldLoadContext::Fail(const std::string& message) const {
+    throw ContentError(File(), Pointer(), message);
+}
 
 // ---- scalar fields ----
 
-std::string FieldTraits<bool>::Kind() { return "boolean"; }
+std::string FieldTraits<bool>::Kind() {
+    return "boolean";
+}
 void FieldTraits<bool>::Load(const json& value, void* field, FieldLoadContext& context) {
     if (!value.is_boolean()) context.Fail("expected true or false, got " + Describe(value));
     *static_cast<bool*>(field) = value.get<bool>();
 }
-void FieldTraits<bool>::Save(json& out, const void* field) { out = *static_cast<const bool*>(field); }
+void FieldTraits<bool>::Save(json& out, const void* field) {
+    out = *static_cast<const bool*>(field);
+}
 
-std::string FieldTraits<int>::Kind() { return "integer"; }
+std::string FieldTraits<int>::Kind() {
+    return "integer";
+}
 void FieldTraits<int>::Load(const json& value, void* field, FieldLoadContext& context) {
     const int64_t v = fields::ExpectInteger(value, context);
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         context.Fail("integer out of range: " + Describe(value));
     *static_cast<int*>(field) = static_cast<int>(v);
 }
-void FieldTraits<int>::Save(json& out, const void* field) { out = *static_cast<const int*>(field); }
+void FieldTraits<int>::Save(json& out, const void* field) {
+    out = *static_cast<const int*>(field);
+}
 
-std::string FieldTraits<uint32_t>::Kind() { return "unsigned integer"; }
+std::string FieldTraits<uint32_t>::Kind() {
+    return "unsigned integer";
+}
 void FieldTraits<uint32_t>::Load(const json& value, void* field, FieldLoadContext& context) {
     const int64_t v = fields::ExpectInteger(value, context);
-    if (v < 0 || v > std::numeric_limits<uint32_t>::max()) context.Fail("integer out of range: " + Describe(value));
+    if (v < 0 || v > std::numeric_limits<uint32_t>::max())
+        context.Fail("integer out of range: " + Describe(value));
     *static_cast<uint32_t*>(field) = static_cast<uint32_t>(v);
 }
-void FieldTraits<uint32_t>::Save(json& out, const void* field) { out = *static_cast<const uint32_t*>(field); }
+void FieldTraits<uint32_t>::Save(json& out, const void* field) {
+    out = *static_cast<const uint32_t*>(field);
+}
 
-std::string FieldTraits<float>::Kind() { return "number"; }
+std::string FieldTraits<float>::Kind() {
+    return "number";
+}
 void FieldTraits<float>::Load(const json& value, void* field, FieldLoadContext& context) {
     *static_cast<float*>(field) = ExpectNumber(value, context);
 }
-void FieldTraits<float>::Save(json& out, const void* field) { out = *static_cast<const float*>(field); }
+void FieldTraits<float>::Save(json& out, const void* field) {
+    out = *static_cast<const float*>(field);
+}
 
-std::string FieldTraits<double>::Kind() { return "number"; }
+std::string FieldTraits<double>::Kind() {
+    return "number";
+}
 void FieldTraits<double>::Load(const json& value, void* field, FieldLoadContext& context) {
     if (!value.is_number()) context.Fail("expected a number, got " + Describe(value));
     *static_cast<double*>(field) = value.get<double>();
 }
-void FieldTraits<double>::Save(json& out, const void* field) { out = *static_cast<const double*>(field); }
+void FieldTraits<double>::Save(json& out, const void* field) {
+    out = *static_cast<const double*>(field);
+}
 
-std::string FieldTraits<std::string>::Kind() { return "text"; }
+std::string FieldTraits<std::string>::Kind() {
+    return "text";
+}
 void FieldTraits<std::string>::Load(const json& value, void* field, FieldLoadContext& context) {
     *static_cast<std::string*>(field) = fields::ExpectString(value, context);
 }
-void FieldTraits<std::string>::Save(json& out, const void* field) { out = *static_cast<const std::string*>(field); }
+void FieldTraits<std::string>::Save(json& out, const void* field) {
+    out = *static_cast<const std::string*>(field);
+}
 
-std::string FieldTraits<Vec2>::Kind() { return "vector"; }
+std::string FieldTraits<Vec2>::Kind() {
+    return "vector";
+}
 void FieldTraits<Vec2>::Load(const json& value, void* field, FieldLoadContext& context) {
     auto n = ExpectNumbers<2>(value, context);
     *static_cast<Vec2*>(field) = {n[0], n[1]};
@@ -163,7 +194,9 @@ void FieldTraits<Vec2>::Save(json& out, const void* field) {
     out = json::array({v.x, v.y});
 }
 
-std::string FieldTraits<Vec3>::Kind() { return "vector"; }
+std::string FieldTraits<Vec3>::Kind() {
+    return "vector";
+}
 void FieldTraits<Vec3>::Load(const json& value, void* field, FieldLoadContext& context) {
     auto n = ExpectNumbers<3>(value, context);
     *static_cast<Vec3*>(field) = {n[0], n[1], n[2]};
@@ -173,7 +206,9 @@ void FieldTraits<Vec3>::Save(json& out, const void* field) {
     out = json::array({v.x, v.y, v.z});
 }
 
-std::string FieldTraits<Vec4>::Kind() { return "vector"; }
+std::string FieldTraits<Vec4>::Kind() {
+    return "vector";
+}
 void FieldTraits<Vec4>::Load(const json& value, void* field, FieldLoadContext& context) {
     auto n = ExpectNumbers<4>(value, context);
     *static_cast<Vec4*>(field) = {n[0], n[1], n[2], n[3]};
@@ -184,7 +219,9 @@ void FieldTraits<Vec4>::Save(json& out, const void* field) {
 }
 
 // Rotations are written as Euler angles in degrees.
-std::string FieldTraits<Quat>::Kind() { return "rotation"; }
+std::string FieldTraits<Quat>::Kind() {
+    return "rotation";
+}
 void FieldTraits<Quat>::Load(const json& value, void* field, FieldLoadContext& context) {
     auto n = ExpectNumbers<3>(value, context);
     *static_cast<Quat*>(field) = EulerToQuat({n[0], n[1], n[2]});
@@ -195,7 +232,9 @@ void FieldTraits<Quat>::Save(json& out, const void* field) {
 }
 
 // Colours: [r, g, b], [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
-std::string FieldTraits<Color>::Kind() { return "colour"; }
+std::string FieldTraits<Color>::Kind() {
+    return "colour";
+}
 void FieldTraits<Color>::Load(const json& value, void* field, FieldLoadContext& context) {
     auto& c = *static_cast<Color*>(field);
     if (value.is_string()) {
@@ -214,7 +253,9 @@ void FieldTraits<Color>::Save(json& out, const void* field) {
 }
 
 // Curves: a list of keys [time, value] or [time, value, inTangent, outTangent].
-std::string FieldTraits<AnimationCurve>::Kind() { return "curve"; }
+std::string FieldTraits<AnimationCurve>::Kind() {
+    return "curve";
+}
 void FieldTraits<AnimationCurve>::Load(const json& value, void* field, FieldLoadContext& context) {
     const size_t count = fields::ExpectArray(value, context);
     std::vector<Keyframe> keys;
@@ -222,7 +263,8 @@ void FieldTraits<AnimationCurve>::Load(const json& value, void* field, FieldLoad
         context.PushPointer(std::to_string(i));
         const json& key = value[i];
         if (!key.is_array() || (key.size() != 2 && key.size() != 4))
-            context.Fail("expected a key [time, value] or [time, value, inTangent, outTangent], got " + Describe(key));
+            context.Fail("expected a key [time, value] or [time, value, inTangent, outTangent], got " +
+                         Describe(key));
         Keyframe k{};
         if (key.size() == 2) {
             auto n = ExpectNumbers<2>(key, context);
@@ -260,20 +302,36 @@ int64_t ExpectInteger(const json& value, FieldLoadContext& context) {
     context.Fail("expected an integer, got " + Describe(value));
 }
 
-bool IsNull(const json& value) { return value.is_null(); }
-bool IsString(const json& value) { return value.is_string(); }
+bool IsNull(const json& value) {
+    return value.is_null();
+}
+bool IsString(const json& value) {
+    return value.is_string();
+}
 
 size_t ExpectArray(const json& value, FieldLoadContext& context) {
     if (!value.is_array()) context.Fail("expected a list, got " + Describe(value));
     return value.size();
 }
 
-const json& At(const json& value, size_t index) { return value[index]; }
-json MakeString(const std::string& s) { return json(s); }
-json MakeInteger(int64_t v) { return json(v); }
-json MakeNull() { return json(); }
-json MakeArray() { return json::array(); }
-void AppendTo(json& array, json element) { array.push_back(std::move(element)); }
+const json& At(const json& value, size_t index) {
+    return value[index];
+}
+json MakeString(const std::string& s) {
+    return json(s);
+}
+json MakeInteger(int64_t v) {
+    return json(v);
+}
+json MakeNull() {
+    return json();
+}
+json MakeArray() {
+    return json::array();
+}
+void AppendTo(json& array, json element) {
+    array.push_back(std::move(element));
+}
 
 Object* LoadReference(const json& value, FieldLoadContext& context) {
     if (value.is_null()) return nullptr;
@@ -301,7 +359,8 @@ void WrongReferenceType(FieldLoadContext& context, const Object* target, const s
     context.Fail("reference names a " + actual + ", not a " + wanted);
 }
 
-void LoadObject(const json& value, FieldLoadContext& context, const std::function<void(FieldVisitor&)>& visit) {
+void LoadObject(const json& value, FieldLoadContext& context,
+                const std::function<void(FieldVisitor&)>& visit) {
     if (!value.is_object()) context.Fail("expected an object, got " + Describe(value));
     JsonLoadVisitor loader(value, context);
     visit(loader);
@@ -314,8 +373,8 @@ void SaveObject(json& out, const std::function<void(FieldVisitor&)>& visit) {
     out = std::move(saver.out);
 }
 
-void CopyObject(const std::function<void(FieldVisitor&)>& visitDst, const std::function<void(FieldVisitor&)>& visitSrc,
-                const CloneMap& map) {
+void CopyObject(const std::function<void(FieldVisitor&)>& visitDst,
+                const std::function<void(FieldVisitor&)>& visitSrc, const CloneMap& map) {
     SlotRecorder dst, src;
     visitDst(dst);
     visitSrc(src);

@@ -4,15 +4,16 @@
 // loading from scene files, cloning (with references remapped) and dumping for diagnostics.
 #include <concepts>
 #include <functional>
-#include <typeinfo>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -45,7 +46,7 @@ const FieldType& FieldTypeOf() {
 }
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Visit(const char* name, void* field, const FieldType& type) = 0;
 
@@ -57,7 +58,7 @@ public:
 
 // Maps objects of a cloned subtree to their copies; everything else maps to itself.
 class CloneMap {
-public:
+  public:
     virtual ~CloneMap() = default;
     virtual Object* Remap(Object* original) const = 0;
 };
@@ -65,7 +66,7 @@ public:
 // What field loading needs from the scene loader: where it is (for messages), how to find `#id`
 // references and assets.
 class FieldLoadContext {
-public:
+  public:
     virtual ~FieldLoadContext() = default;
     // Throws a ContentError naming the file and the pointer of the value being loaded.
     [[noreturn]] void Fail(const std::string& message) const;
@@ -76,10 +77,11 @@ public:
     virtual void PopPointer() = 0;
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& path) {
-        return std::static_pointer_cast<T>(LoadAssetErased(path, [&] { return Assets::Current().Load<T>(path); }));
+        return std::static_pointer_cast<T>(
+            LoadAssetErased(path, [&] { return Assets::Current().Load<T>(path); }));
     }
 
-protected:
+  protected:
     virtual std::shared_ptr<void> LoadAssetErased(const std::string& path,
                                                   const std::function<std::shared_ptr<void>()>& load) = 0;
 };
@@ -99,25 +101,29 @@ void AppendTo(json& array, json element);
 json MakeArray();
 Object* LoadReference(const json& value, FieldLoadContext& context);
 void SaveReference(json& out, const Object* target);
-[[noreturn]] void WrongReferenceType(FieldLoadContext& context, const Object* target, const std::string& wanted);
+[[noreturn]] void WrongReferenceType(FieldLoadContext& context, const Object* target,
+                                     const std::string& wanted);
 // Struct fields: loads a JSON object into the visitor's fields, refusing unknown keys.
-void LoadObject(const json& value, FieldLoadContext& context, const std::function<void(FieldVisitor&)>& visit);
+void LoadObject(const json& value, FieldLoadContext& context,
+                const std::function<void(FieldVisitor&)>& visit);
 void SaveObject(json& out, const std::function<void(FieldVisitor&)>& visit);
-void CopyObject(const std::function<void(FieldVisitor&)>& visitDst, const std::function<void(FieldVisitor&)>& visitSrc,
-                const CloneMap& map);
+void CopyObject(const std::function<void(FieldVisitor&)>& visitDst,
+                const std::function<void(FieldVisitor&)>& visitSrc, const CloneMap& map);
 }  // namespace fields
 
 template <class T>
 struct PlainCopy {
-    static void Copy(void* dst, const void* src, const CloneMap&) { *static_cast<T*>(dst) = *static_cast<const T*>(src); }
+    static void Copy(void* dst, const void* src, const CloneMap&) {
+        *static_cast<T*>(dst) = *static_cast<const T*>(src);
+    }
 };
 
-#define TENFOLD_SCALAR_FIELD(T)                                         \
-    template <>                                                         \
-    struct FieldTraits<T> : PlainCopy<T> {                              \
-        static std::string Kind();                                      \
+#define TENFOLD_SCALAR_FIELD(T)                                                      \
+    template <>                                                                      \
+    struct FieldTraits<T> : PlainCopy<T> {                                           \
+        static std::string Kind();                                                   \
         static void Load(const json& value, void* field, FieldLoadContext& context); \
-        static void Save(json& out, const void* field);                 \
+        static void Save(json& out, const void* field);                              \
     };
 TENFOLD_SCALAR_FIELD(bool)
 TENFOLD_SCALAR_FIELD(int)
@@ -140,13 +146,23 @@ struct FieldTraits<Ref<T>> {
     static void Load(const json& value, void* field, FieldLoadContext& context) {
         Object* target = fields::LoadReference(value, context);
         T* typed = dynamic_cast<T*>(target);
+        if constexpr (!std::is_same_v<T, Node>) {
+            // A node's id where a component is wanted names that node's component of the type.
+            if (auto* node = dynamic_cast<Node*>(target); node && !typed) {
+                typed = node->GetComponent<T>();
+                if (!typed)
+                    context.Fail("node \"" + node->Name() + "\" has no " + ReadableTypeName(typeid(T)));
+            }
+        }
         if (target && !typed) fields::WrongReferenceType(context, target, ReadableTypeName(typeid(T)));
         *static_cast<Ref<T>*>(field) = typed;
     }
     static void Copy(void* dst, const void* src, const CloneMap& map) {
         static_cast<Ref<T>*>(dst)->Reset(map.Remap(static_cast<const Ref<T>*>(src)->GetObject()));
     }
-    static void Save(json& out, const void* field) { fields::SaveReference(out, static_cast<const Ref<T>*>(field)->GetObject()); }
+    static void Save(json& out, const void* field) {
+        fields::SaveReference(out, static_cast<const Ref<T>*>(field)->GetObject());
+    }
 };
 
 // Assets: a path relative to the content folder, null for none.
@@ -182,7 +198,8 @@ struct FieldTraits<std::vector<T>> {
         const auto& from = *static_cast<const std::vector<T>*>(src);
         to.clear();
         to.resize(from.size());
-        for (size_t i = 0; i < from.size(); ++i) FieldTraits<T>::Copy(&to[i], &from[i], map);
+        for (size_t i = 0; i < from.size(); ++i)
+            FieldTraits<T>::Copy(&to[i], &from[i], map);
     }
     static void Save(json& out, const void* field) {
         out = fields::MakeArray();
@@ -202,7 +219,7 @@ struct EnumNames {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> : PlainCopy<E> {
     static std::string Kind() { return "enumeration"; }
     static void Load(const json& value, void* field, FieldLoadContext& context) {
@@ -237,7 +254,9 @@ struct FieldTraits<E> : PlainCopy<E> {
 
 // Plain structs that list their own fields.
 template <class T>
-concept ReflectedStruct = !std::is_base_of_v<Object, T> && requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept ReflectedStruct = !std::is_base_of_v<Object, T> && requires(T & t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 template <ReflectedStruct T>
 struct FieldTraits<T> {
@@ -247,10 +266,12 @@ struct FieldTraits<T> {
     }
     static void Copy(void* dst, const void* src, const CloneMap& map) {
         fields::CopyObject([dst](FieldVisitor& v) { static_cast<T*>(dst)->Fields(v); },
-                           [src](FieldVisitor& v) { const_cast<T*>(static_cast<const T*>(src))->Fields(v); }, map);
+                           [src](FieldVisitor& v) { const_cast<T*>(static_cast<const T*>(src))->Fields(v); },
+                           map);
     }
     static void Save(json& out, const void* field) {
-        fields::SaveObject(out, [field](FieldVisitor& v) { const_cast<T*>(static_cast<const T*>(field))->Fields(v); });
+        fields::SaveObject(
+            out, [field](FieldVisitor& v) { const_cast<T*>(static_cast<const T*>(field))->Fields(v); });
     }
 };
 

@@ -51,7 +51,8 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 }
 
 void Node::SetLayer(int value) {
-    if (value < 0 || value > 31) throw std::out_of_range("layer must be within 0..31, got " + std::to_string(value));
+    if (value < 0 || value > 31)
+        throw std::out_of_range("layer must be within 0..31, got " + std::to_string(value));
     layer = value;
 }
 
@@ -60,7 +61,8 @@ void Node::SetLayer(int value) {
 void Node::SetParent(Node* newParent, bool keepWorldTransform) {
     if (newParent == parent) return;
     for (Node* n = newParent; n; n = n->parent)
-        if (n == this) throw std::logic_error("cannot make node '" + name + "' a child of itself or its descendant");
+        if (n == this)
+            throw std::logic_error("cannot make node '" + name + "' a child of itself or its descendant");
     const Vec3 worldPosition = Position();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -75,7 +77,8 @@ void Node::SetParent(Node* newParent, bool keepWorldTransform) {
                 Node* n = stack.back();
                 stack.pop_back();
                 n->scene = newParent->scene;
-                for (Node* c : n->children) stack.push_back(c);
+                for (Node* c : n->children)
+                    stack.push_back(c);
             }
         }
     } else {
@@ -117,14 +120,17 @@ bool Node::IsChildOf(const Node& ancestor) const {
     return false;
 }
 
-Component* Node::AddComponent(const ComponentType& type) { return world->CreateComponent(*this, type); }
+Component* Node::AddComponent(const ComponentType& type) {
+    return world->CreateComponent(*this, type);
+}
 
 // ---- transform ----
 
 void Node::MarkWorldDirty() {
     if (worldDirty) return;  // a dirty node's descendants are dirty already
     worldDirty = true;
-    for (Node* c : children) c->MarkWorldDirty();
+    for (Node* c : children)
+        c->MarkWorldDirty();
 }
 
 void Node::SetLocalPosition(Vec3 value) {
@@ -142,39 +148,66 @@ void Node::SetLocalScale(Vec3 value) {
     MarkWorldDirty();
 }
 
-Vec3 Node::LocalEulerAngles() const { return QuatToEuler(localRotation); }
-void Node::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+Vec3 Node::LocalEulerAngles() const {
+    return QuatToEuler(localRotation);
+}
+void Node::SetLocalEulerAngles(Vec3 degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 const Mat4& Node::LocalToWorld() const {
     if (worldDirty) {
-        Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+        Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) *
+                     glm::scale(Mat4(1), localScale);
         worldMatrix = parent ? parent->LocalToWorld() * local : local;
         worldDirty = false;
     }
     return worldMatrix;
 }
 
-Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Node::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Node::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
-void Node::SetPosition(Vec3 value) { SetLocalPosition(parent ? parent->InverseTransformPoint(value) : value); }
+void Node::SetPosition(Vec3 value) {
+    SetLocalPosition(parent ? parent->InverseTransformPoint(value) : value);
+}
 
-Quat Node::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quat Node::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
 
 void Node::SetRotation(Quat value) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * value : value);
 }
 
-Vec3 Node::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Node::SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+Vec3 Node::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Node::SetEulerAngles(Vec3 degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
-Vec3 Node::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+Vec3 Node::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
 
-Vec3 Node::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
-Vec3 Node::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
-Vec3 Node::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0)); }
+Vec3 Node::TransformPoint(Vec3 p) const {
+    return Vec3(LocalToWorld() * Vec4(p, 1));
+}
+Vec3 Node::InverseTransformPoint(Vec3 p) const {
+    return Vec3(WorldToLocal() * Vec4(p, 1));
+}
+Vec3 Node::TransformVector(Vec3 v) const {
+    return Vec3(LocalToWorld() * Vec4(v, 0));
+}
 
-void Node::LookAt(Vec3 target, Vec3 up) { SetRotation(LookRotation(target - Position(), up)); }
+void Node::LookAt(Vec3 target, Vec3 up) {
+    SetRotation(LookRotation(target - Position(), up));
+}
 
 }  // namespace engine

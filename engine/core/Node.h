@@ -16,7 +16,7 @@ class Scene;
 class World;
 
 class Node final : public Object {
-public:
+  public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
     const std::string& Tag() const { return tag; }
@@ -89,7 +89,7 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<Component*>& Components() const { return components; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     Node() = default;

@@ -26,7 +26,8 @@ template <class T, class F>
 void Node::VisitDescendants(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInHierarchy) return;
     if (!f(*this)) return;
-    for (Node* child : children) child->VisitDescendants<T>(includeInactive, f);
+    for (Node* child : children)
+        child->VisitDescendants<T>(includeInactive, f);
 }
 
 template <class T>

@@ -10,6 +10,8 @@ std::atomic<uint64_t> nextInstanceId{1};
 
 Object::Object() : instanceId(nextInstanceId++), life(std::make_shared<LifeToken>()) {}
 
-Object::~Object() { life->alive = false; }
+Object::~Object() {
+    life->alive = false;
+}
 
 }  // namespace engine

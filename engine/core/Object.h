@@ -11,7 +11,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -21,7 +21,7 @@ public:
     bool IsAlive() const { return life->alive; }
     const std::shared_ptr<LifeToken>& Life() const { return life; }
 
-private:
+  private:
     friend class World;
     void MarkDead() { life->alive = false; }
 

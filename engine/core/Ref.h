@@ -7,7 +7,7 @@
 namespace engine {
 
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(Object* target) { Reset(target); }
 
@@ -18,14 +18,14 @@ public:
     }
     explicit operator bool() const { return GetObject() != nullptr; }
 
-private:
+  private:
     Object* target = nullptr;
     std::shared_ptr<const LifeToken> life;
 };
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : RefBase(target) {}

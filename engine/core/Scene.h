@@ -8,14 +8,14 @@ namespace engine {
 class Node;
 
 class Scene {
-public:
+  public:
     Scene(std::string name_, int buildIndex_) : name(std::move(name_)), buildIndex(buildIndex_) {}
 
     const std::string& Name() const { return name; }
     int BuildIndex() const { return buildIndex; }
     const std::vector<Node*>& Roots() const { return roots; }
 
-private:
+  private:
     friend class World;
     friend class Node;
     std::string name;

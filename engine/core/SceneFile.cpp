@@ -31,11 +31,14 @@ std::string EscapePointerToken(const std::string& token) {
     return out;
 }
 
-std::string Join(const std::string& pointer, const std::string& token) { return pointer + "/" + EscapePointerToken(token); }
+std::string Join(const std::string& pointer, const std::string& token) {
+    return pointer + "/" + EscapePointerToken(token);
+}
 
 class Parser {
-public:
-    Parser(Assets& assets_, std::string file_, int depth_) : assets(assets_), file(std::move(file_)), depth(depth_) {}
+  public:
+    Parser(Assets& assets_, std::string file_, int depth_)
+        : assets(assets_), file(std::move(file_)), depth(depth_) {}
 
     SceneDesc Parse(const json& doc) {
         SceneDesc desc;
@@ -45,11 +48,12 @@ public:
             if (it.key() != "nodes") Fail(Join("", it.key()), "unknown key \"" + it.key() + "\"");
         auto nodes = doc.find("nodes");
         if (nodes == doc.end() || !nodes->is_array()) Fail("/nodes", "a scene file holds a list \"nodes\"");
-        for (size_t i = 0; i < nodes->size(); ++i) desc.roots.push_back(ParseNode((*nodes)[i], "/nodes/" + std::to_string(i)));
+        for (size_t i = 0; i < nodes->size(); ++i)
+            desc.roots.push_back(ParseNode((*nodes)[i], "/nodes/" + std::to_string(i)));
         return desc;
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const {
         throw ContentError(file, pointer, message);
     }
@@ -58,7 +62,8 @@ private:
         if (!j.is_array() || j.size() != 3) Fail(pointer, "expected a list of 3 numbers, got " + j.dump());
         Vec3 v;
         for (int i = 0; i < 3; ++i) {
-            if (!j[i].is_number()) Fail(pointer + "/" + std::to_string(i), "expected a number, got " + j[i].dump());
+            if (!j[i].is_number())
+                Fail(pointer + "/" + std::to_string(i), "expected a number, got " + j[i].dump());
             v[i] = j[i].get<float>();
         }
         return v;
@@ -72,7 +77,8 @@ private:
     NodeDesc ParseNode(const json& j, const std::string& pointer) {
         if (!j.is_object()) Fail(pointer, "expected a node object, got " + j.dump());
         NodeDesc node;
-        if (auto prefab = j.find("prefab"); prefab != j.end()) node = LoadPrefab(ReadString(*prefab, Join(pointer, "prefab")), Join(pointer, "prefab"));
+        if (auto prefab = j.find("prefab"); prefab != j.end())
+            node = LoadPrefab(ReadString(*prefab, Join(pointer, "prefab")), Join(pointer, "prefab"));
         node.file = file;
         node.pointer = pointer;
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -86,7 +92,8 @@ private:
             } else if (key == "tag") {
                 node.tag = ReadString(v, at);
             } else if (key == "layer") {
-                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) Fail(at, "a layer is an integer in 0..31");
+                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                    Fail(at, "a layer is an integer in 0..31");
                 node.layer = v.get<int>();
             } else if (key == "active") {
                 if (!v.is_boolean()) Fail(at, "expected true or false");
@@ -99,10 +106,12 @@ private:
                 node.scale = ReadVec3(v, at);
             } else if (key == "components") {
                 if (!v.is_array()) Fail(at, "expected a list of components");
-                for (size_t i = 0; i < v.size(); ++i) node.components.push_back(ParseComponent(v[i], at + "/" + std::to_string(i)));
+                for (size_t i = 0; i < v.size(); ++i)
+                    node.components.push_back(ParseComponent(v[i], at + "/" + std::to_string(i)));
             } else if (key == "children") {
                 if (!v.is_array()) Fail(at, "expected a list of nodes");
-                for (size_t i = 0; i < v.size(); ++i) node.children.push_back(ParseNode(v[i], at + "/" + std::to_string(i)));
+                for (size_t i = 0; i < v.size(); ++i)
+                    node.children.push_back(ParseNode(v[i], at + "/" + std::to_string(i)));
             } else if (key != "prefab") {
                 Fail(at, "unknown key \"" + key + "\"");
             }
@@ -140,7 +149,8 @@ private:
     }
 
     NodeDesc LoadPrefab(const std::string& path, const std::string& pointer) {
-        if (depth >= kMaxPrefabDepth) Fail(pointer, "prefabs nest too deeply (a prefab that contains itself?)");
+        if (depth >= kMaxPrefabDepth)
+            Fail(pointer, "prefabs nest too deeply (a prefab that contains itself?)");
         SceneDesc prefab;
         try {
             prefab = Parser(assets, path, depth + 1).Parse(ReadContentJson(assets, path));
@@ -148,7 +158,8 @@ private:
             if (e.File() == path && e.Pointer().empty()) Fail(pointer, std::string("prefab ") + e.what());
             throw;
         }
-        if (prefab.roots.size() != 1) Fail(pointer, "prefab \"" + path + "\" must hold exactly one root node");
+        if (prefab.roots.size() != 1)
+            Fail(pointer, "prefab \"" + path + "\" must hold exactly one root node");
         return std::move(prefab.roots.front());
     }
 
@@ -161,24 +172,29 @@ void CollectStrings(const json& j, std::set<std::string>& out) {
     if (j.is_string()) {
         out.insert(j.get<std::string>());
     } else if (j.is_array() || j.is_object()) {
-        for (const auto& v : j) CollectStrings(v, out);
+        for (const auto& v : j)
+            CollectStrings(v, out);
     }
 }
 
 void CollectAssetCandidates(const NodeDesc& node, std::set<std::string>& out) {
-    for (const auto& c : node.components) CollectStrings(c.fields, out);
-    for (const auto& child : node.children) CollectAssetCandidates(child, out);
+    for (const auto& c : node.components)
+        CollectStrings(c.fields, out);
+    for (const auto& child : node.children)
+        CollectAssetCandidates(child, out);
 }
 
 // ---- instantiation ----
 
 class SceneBuilder : public FieldLoadContext {
-public:
+  public:
     SceneBuilder(World& world_, Node* parent_) : world(world_), parent(parent_) {}
 
     std::vector<Node*> Build(const SceneDesc& desc) {
-        for (const auto& root : desc.roots) roots.push_back(&CreateNode(root, parent));
-        for (auto& [desc, component] : pending) LoadFields(*desc, *component);
+        for (const auto& root : desc.roots)
+            roots.push_back(&CreateNode(root, parent));
+        for (auto& [desc, component] : pending)
+            LoadFields(*desc, *component);
         return roots;
     }
 
@@ -202,8 +218,9 @@ public:
         pointer.resize(slash == std::string::npos ? 0 : slash);
     }
 
-protected:
-    std::shared_ptr<void> LoadAssetErased(const std::string&, const std::function<std::shared_ptr<void>()>& load) override {
+  protected:
+    std::shared_ptr<void> LoadAssetErased(const std::string&,
+                                          const std::function<std::shared_ptr<void>()>& load) override {
         try {
             return load();
         } catch (const ContentError& e) {
@@ -211,7 +228,7 @@ protected:
         }
     }
 
-private:
+  private:
     Node& CreateNode(const NodeDesc& d, Node* under) {
         Node& n = world.CreateNode(d.name, under);
         n.SetTag(d.tag);
@@ -227,7 +244,8 @@ private:
             if (!cd.id.empty()) RememberId(cd.id, c, true);
             pending.emplace_back(&cd, c);
         }
-        for (const auto& child : d.children) CreateNode(child, &n);
+        for (const auto& child : d.children)
+            CreateNode(child, &n);
         return n;
     }
 
@@ -235,9 +253,12 @@ private:
         if (id.empty()) return;
         auto [it, inserted] = ids.emplace(id, object);
         if (!inserted && it->second != object) {
-            if (explicitId && explicitIds.count(id)) throw ContentError(currentFile, "", "duplicate id \"" + id + "\"");
-            if (explicitId) it->second = object;
-            else if (!explicitIds.count(id)) it->second = nullptr;  // two unnamed-id nodes share this name
+            if (explicitId && explicitIds.count(id))
+                throw ContentError(currentFile, "", "duplicate id \"" + id + "\"");
+            if (explicitId)
+                it->second = object;
+            else if (!explicitIds.count(id))
+                it->second = nullptr;  // two unnamed-id nodes share this name
         }
         if (explicitId) explicitIds.insert(id);
     }
@@ -260,10 +281,12 @@ private:
 
 }  // namespace
 
-SceneDesc ParseSceneFile(Assets& assets, const std::string& path, const std::function<void(float)>& progress) {
+SceneDesc ParseSceneFile(Assets& assets, const std::string& path,
+                         const std::function<void(float)>& progress) {
     SceneDesc desc = Parser(assets, path, 0).Parse(ReadContentJson(assets, path));
     std::set<std::string> candidates;
-    for (const auto& root : desc.roots) CollectAssetCandidates(root, candidates);
+    for (const auto& root : desc.roots)
+        CollectAssetCandidates(root, candidates);
     size_t done = 0;
     for (const auto& candidate : candidates) {
         // A broken asset is reported later, when the field that names it is loaded with its pointer.
@@ -283,7 +306,8 @@ std::vector<Node*> InstantiateScene(World& world, const SceneDesc& desc, Node* p
     try {
         builder.Build(desc);
     } catch (...) {
-        for (Node* root : builder.Roots()) world.DestroyNow(*root);
+        for (Node* root : builder.Roots())
+            world.DestroyNow(*root);
         world.EndCreationBatch();
         throw;
     }

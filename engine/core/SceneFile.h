@@ -57,7 +57,8 @@ struct SceneDesc {
 
 // Parses a scene or prefab file; throws ContentError naming the file and the JSON pointer at fault.
 // `progress` (0..1) is reported while assets the fields name are prepared.
-SceneDesc ParseSceneFile(Assets& assets, const std::string& path, const std::function<void(float)>& progress = {});
+SceneDesc ParseSceneFile(Assets& assets, const std::string& path,
+                         const std::function<void(float)>& progress = {});
 
 // Creates the described nodes as roots of `scene` (or under `parent`), fills their fields and runs their
 // creation hooks. Throws ContentError for a bad field; nothing of the scene remains then.

@@ -15,7 +15,7 @@ constexpr float kReadyPoint = 0.9f;
 }
 
 class SceneLoadOperation : public AsyncOperation {
-public:
+  public:
     void SetProgress(float value) { progress = value; }
     void Finish() {
         progress = 1;
@@ -37,8 +37,8 @@ struct SceneManager::Load {
 
     void Parse(Assets& assets) {
         try {
-            auto result = std::make_unique<SceneDesc>(ParseSceneFile(assets, "scenes/" + name + ".json",
-                                                                     [this](float p) { parsed = p; }));
+            auto result = std::make_unique<SceneDesc>(
+                ParseSceneFile(assets, "scenes/" + name + ".json", [this](float p) { parsed = p; }));
             result->name = name;
             std::lock_guard lock(mutex);
             desc = std::move(result);
@@ -57,7 +57,9 @@ SceneManager::~SceneManager() {
         if (load->worker.joinable()) load->worker.join();
 }
 
-SceneManager& SceneManager::Current() { return World::Current().Scenes(); }
+SceneManager& SceneManager::Current() {
+    return World::Current().Scenes();
+}
 
 void SceneManager::ReadBuildOrder() {
     Assets& assets = Assets::Current();
@@ -74,7 +76,8 @@ void SceneManager::ReadBuildOrder() {
     std::vector<std::string> names;
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const auto& n = doc["scenes"][i];
-        if (!n.is_string()) throw ContentError("build.json", "/scenes/" + std::to_string(i), "expected a scene name");
+        if (!n.is_string())
+            throw ContentError("build.json", "/scenes/" + std::to_string(i), "expected a scene name");
         names.push_back(n.get<std::string>());
         if (!assets.Exists("scenes/" + names.back() + ".json"))
             throw ContentError("build.json", "/scenes/" + std::to_string(i),
@@ -141,7 +144,8 @@ void SceneManager::Activate(Load& load) {
             if (s->Name() != "KeepAcrossLoads") others.push_back(s.get());
         Scene& scene = world.AddScene(load.name, load.buildIndex);
         world.SetActiveScene(scene);
-        for (Scene* s : others) world.UnloadScene(*s);
+        for (Scene* s : others)
+            world.UnloadScene(*s);
         InstantiateScene(world, *load.desc);
     } else {
         Scene& scene = world.AddScene(load.name, load.buildIndex);

@@ -21,7 +21,7 @@ class World;
 enum class LoadMode { Single, Additive };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(World& world);
     ~SceneManager();
 
@@ -46,7 +46,7 @@ public:
     void ActivateReadyScenes();
     bool Loading() const { return !pending.empty(); }
 
-private:
+  private:
     struct Load;
 
     void StartWorker(Load& load);

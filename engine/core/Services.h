@@ -9,7 +9,7 @@ namespace engine {
 class World;
 
 class Services {
-public:
+  public:
     explicit Services(World& world);
     ~Services();
 

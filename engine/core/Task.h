@@ -17,7 +17,7 @@ struct TaskPromise;
 using TaskHandle = std::coroutine_handle<TaskPromise>;
 
 class Task {
-public:
+  public:
     using promise_type = TaskPromise;
 
     Task() = default;
@@ -42,7 +42,7 @@ public:
     bool await_suspend(TaskHandle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Release() {
         if (handle) handle.destroy();
     }
@@ -51,11 +51,11 @@ private:
 
 struct TaskPromise {
     WaitKind wait = WaitKind::None;
-    double resumeAt = 0;                          // for Seconds
-    std::shared_ptr<AsyncOperation> operation;    // for Operation
-    TaskHandle child;                             // for Child
-    TaskHandle parent;                            // set on a child task
-    uint64_t stamp = 0;                           // the phase in which the wait began
+    double resumeAt = 0;                        // for Seconds
+    std::shared_ptr<AsyncOperation> operation;  // for Operation
+    TaskHandle child;                           // for Child
+    TaskHandle parent;                          // set on a child task
+    uint64_t stamp = 0;                         // the phase in which the wait began
     std::exception_ptr error;
 
     Task get_return_object() { return Task(TaskHandle::from_promise(*this)); }

@@ -49,10 +49,14 @@ void TaskScheduler::ResumeAfterTicks(double now) {
     ResumeWhere([phase, now](const TaskPromise& p) {
         if (p.stamp >= phase) return false;
         switch (p.wait) {
-            case WaitKind::Seconds: return now + kTimeSlack >= p.resumeAt;
-            case WaitKind::NextFrame: return true;
-            case WaitKind::Operation: return !p.operation || p.operation->IsDone();
-            default: return false;
+            case WaitKind::Seconds:
+                return now + kTimeSlack >= p.resumeAt;
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::Operation:
+                return !p.operation || p.operation->IsDone();
+            default:
+                return false;
         }
     });
 }
@@ -134,8 +138,8 @@ void TaskScheduler::Compact() {
 }
 
 size_t TaskScheduler::Count(const Component* owner) const {
-    return static_cast<size_t>(
-        std::count_if(entries.begin(), entries.end(), [owner](const Entry& e) { return e.handle && e.owner == owner; }));
+    return static_cast<size_t>(std::count_if(
+        entries.begin(), entries.end(), [owner](const Entry& e) { return e.handle && e.owner == owner; }));
 }
 
 size_t TaskScheduler::Count() const {

@@ -10,7 +10,7 @@ namespace engine {
 class Component;
 
 class TaskScheduler {
-public:
+  public:
     TaskScheduler() = default;
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -31,7 +31,7 @@ public:
     size_t Count(const Component* owner) const;
     size_t Count() const;
 
-private:
+  private:
     struct Entry {
         TaskHandle handle;
         Component* owner = nullptr;

@@ -10,9 +10,17 @@ void Clock::BeginFrame(float dt) {
     ++frameCount;
 }
 
-float Time::SinceStart() { return static_cast<float>(World::Current().GameClock().Now()); }
-double Time::SinceStartPrecise() { return World::Current().GameClock().Now(); }
-float Time::DeltaTime() { return World::Current().GameClock().DeltaTime(); }
-int64_t Time::FrameCount() { return World::Current().GameClock().FrameCount(); }
+float Time::SinceStart() {
+    return static_cast<float>(World::Current().GameClock().Now());
+}
+double Time::SinceStartPrecise() {
+    return World::Current().GameClock().Now();
+}
+float Time::DeltaTime() {
+    return World::Current().GameClock().DeltaTime();
+}
+int64_t Time::FrameCount() {
+    return World::Current().GameClock().FrameCount();
+}
 
 }  // namespace engine

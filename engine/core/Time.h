@@ -6,7 +6,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
 
     // Starts a frame lasting `dt` seconds. The first frame happens at time 0.
@@ -27,7 +27,7 @@ public:
     int64_t FrameCount() const { return frameCount; }
     bool InFixedStep() const { return inFixedStep; }
 
-private:
+  private:
     double frameTime = 0;
     double fixedTime = 0;
     float deltaTime = 0;

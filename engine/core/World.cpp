@@ -36,7 +36,9 @@ World& World::Current() {
     return *currentWorld;
 }
 
-bool World::HasCurrent() { return currentWorld != nullptr; }
+bool World::HasCurrent() {
+    return currentWorld != nullptr;
+}
 
 // ---- creation ----
 
@@ -83,7 +85,9 @@ void World::RunCreationHooks(Component& c) {
     if (!c.destroyed) RefreshRunning(c);
 }
 
-void World::BeginCreationBatch() { ++batchDepth; }
+void World::BeginCreationBatch() {
+    ++batchDepth;
+}
 
 void World::EndCreationBatch() {
     if (--batchDepth > 0) return;
@@ -133,9 +137,11 @@ void World::UpdateActivity(Node& node, bool parentActive) {
     node.activeInHierarchy = active;
     // Copy: a hook may add components to this node.
     std::vector<Component*> comps = node.components;
-    for (Component* c : comps) RefreshRunning(*c);
+    for (Component* c : comps)
+        RefreshRunning(*c);
     std::vector<Node*> kids = node.children;
-    for (Node* child : kids) UpdateActivity(*child, node.activeInHierarchy);
+    for (Node* child : kids)
+        UpdateActivity(*child, node.activeInHierarchy);
 }
 
 void World::RefreshRunning(Component& c) {
@@ -261,7 +267,8 @@ void World::DisableSubtree(Node& node) {
             c->running = false;
             c->OnDisable();
         }
-    for (Node* child : node.children) DisableSubtree(*child);
+    for (Node* child : node.children)
+        DisableSubtree(*child);
 }
 
 void World::DestroySubtreeHooks(Node& node) {
@@ -272,7 +279,8 @@ void World::DestroySubtreeHooks(Node& node) {
         tasks.StopAll(c);
         if (c->created) c->OnDestroy();
     }
-    for (Node* child : node.children) DestroySubtreeHooks(*child);
+    for (Node* child : node.children)
+        DestroySubtreeHooks(*child);
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -324,9 +332,11 @@ void World::DetachFromParent(Node& node) {
 }
 
 void World::ReleaseNode(Node& node) {
-    for (Node* child : node.children) ReleaseNode(*child);
+    for (Node* child : node.children)
+        ReleaseNode(*child);
     node.children.clear();
-    for (Component* c : node.components) ReleaseComponent(*c);
+    for (Component* c : node.components)
+        ReleaseComponent(*c);
     node.components.clear();
     node.MarkDead();
     MoveToGraveyard(nodes, node.storeSlot);
@@ -365,12 +375,15 @@ Scene& World::AddScene(std::string name, int buildIndex) {
 
 void World::UnloadScene(Scene& scene) {
     std::vector<Node*> roots = scene.roots;
-    for (Node* root : roots) DestroyNodeNow(*root);
-    auto it = std::find_if(scenes.begin(), scenes.end(), [&scene](const auto& s) { return s.get() == &scene; });
+    for (Node* root : roots)
+        DestroyNodeNow(*root);
+    auto it =
+        std::find_if(scenes.begin(), scenes.end(), [&scene](const auto& s) { return s.get() == &scene; });
     if (it == scenes.end()) return;
     std::unique_ptr<Scene> removed = std::move(*it);
     scenes.erase(it);
-    if (activeScene == removed.get()) activeScene = scenes.empty() ? &AddScene("Untitled", -1) : scenes.front().get();
+    if (activeScene == removed.get())
+        activeScene = scenes.empty() ? &AddScene("Untitled", -1) : scenes.front().get();
     if (keptScene == removed.get()) keptScene = nullptr;
 }
 
@@ -386,16 +399,25 @@ void World::KeepAcrossLoads(Node& root) {
         stack.pop_back();
         n->scene = keptScene;
         n->keepAcrossLoads = true;
-        for (Node* c : n->children) stack.push_back(c);
+        for (Node* c : n->children)
+            stack.push_back(c);
     }
 }
 
-World& Component::GetWorld() const { return *node->world; }
+World& Component::GetWorld() const {
+    return *node->world;
+}
 
-void Component::StartTask(Task task) { node->world->tasks.Start(this, std::move(task)); }
+void Component::StartTask(Task task) {
+    node->world->tasks.Start(this, std::move(task));
+}
 
-void Component::StopAllTasks() { node->world->tasks.StopAll(this); }
+void Component::StopAllTasks() {
+    node->world->tasks.StopAll(this);
+}
 
-std::string_view Component::TypeName() const { return type ? std::string_view(type->name) : std::string_view(); }
+std::string_view Component::TypeName() const {
+    return type ? std::string_view(type->name) : std::string_view();
+}
 
 }  // namespace engine

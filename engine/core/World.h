@@ -19,7 +19,7 @@ class Services;
 // What a platform plugs into the frame: input before the fixed steps, drawing after the late ticks and
 // whatever it does once the frame is over (audio on game time, traces, screenshots).
 class FrameDriver {
-public:
+  public:
     virtual ~FrameDriver() = default;
     virtual void PollInput(World&) {}
     virtual void Render(World&) {}
@@ -27,7 +27,7 @@ public:
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -84,7 +84,7 @@ public:
     // Renderer-side hook: runs the before-render hooks of the node's components for one camera.
     void RunBeforeRender(const Node& node, Camera& camera);
 
-private:
+  private:
     friend class Component;
     friend class Node;
 

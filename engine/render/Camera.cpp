@@ -8,9 +8,13 @@
 
 namespace engine {
 
-void Camera::OnCreate() { RenderLists::Current().Add(this); }
+void Camera::OnCreate() {
+    RenderLists::Current().Add(this);
+}
 
-void Camera::OnDestroy() { RenderLists::Current().Remove(this); }
+void Camera::OnDestroy() {
+    RenderLists::Current().Remove(this);
+}
 
 Mat4 Camera::WorldToCameraMatrix() const {
     if (viewOverride) return view;
@@ -52,12 +56,17 @@ Mat4 Camera::CalculateObliqueMatrix(const Vec4& clipPlane, float targetAspect) c
     const Vec4 corner = inverse * Vec4(glm::sign(clipPlane.x), glm::sign(clipPlane.y), 1, 1);
     const Vec4 c = clipPlane * (2.0f / glm::dot(clipPlane, corner));
     // Third row := c − fourth row (glm is column-major: m[col][row]).
-    for (int col = 0; col < 4; ++col) m[col][2] = c[col] - m[col][3];
+    for (int col = 0; col < 4; ++col)
+        m[col][2] = c[col] - m[col][3];
     return m;
 }
 
-void Camera::Render() { RenderLists::Current().RenderNow(*this); }
+void Camera::Render() {
+    RenderLists::Current().RenderNow(*this);
+}
 
-Camera* Camera::Current() { return RenderLists::Current().currentCamera; }
+Camera* Camera::Current() {
+    return RenderLists::Current().currentCamera;
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct EnumNames<ClearMode> {
 };
 
 class Camera : public Component {
-public:
+  public:
     float depth = 0;
     uint32_t cullingMask = 0xFFFFFFFFu;
     ClearMode clearMode = ClearMode::Skybox;
@@ -73,7 +73,7 @@ public:
     // The camera drawing at this moment, if any.
     static Camera* Current();
 
-private:
+  private:
     Mat4 view{1};
     Mat4 projection{1};
     bool viewOverride = false;

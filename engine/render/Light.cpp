@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void Light::OnEnable() { RenderLists::Current().Add(this); }
+void Light::OnEnable() {
+    RenderLists::Current().Add(this);
+}
 
-void Light::OnDisable() { RenderLists::Current().Remove(this); }
+void Light::OnDisable() {
+    RenderLists::Current().Remove(this);
+}
 
 }  // namespace engine

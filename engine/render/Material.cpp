@@ -100,7 +100,8 @@ std::shared_ptr<Material> Material::Load(const std::string& path) {
         for (auto& [name, v] : r.Object(doc["colors"], "/colors").items()) {
             const std::string at = "/colors/" + name;
             checkDeclared(name, at);
-            if (!v.is_array() || (v.size() != 3 && v.size() != 4)) r.Fail(at, "expected a colour [r, g, b] or [r, g, b, a]");
+            if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+                r.Fail(at, "expected a colour [r, g, b] or [r, g, b, a]");
             Color c{r.Number(v[0], at + "/0"), r.Number(v[1], at + "/1"), r.Number(v[2], at + "/2"),
                     v.size() == 4 ? r.Number(v[3], at + "/3") : 1.0f};
             material->SetColor(PropertyId(name), c);

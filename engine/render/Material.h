@@ -16,7 +16,7 @@
 namespace engine {
 
 class Material {
-public:
+  public:
     Material() = default;
     explicit Material(std::shared_ptr<Shader> shader_) : shader(std::move(shader_)) {}
     Material(const Material&) = default;
@@ -40,7 +40,9 @@ public:
     float GetFloat(std::string_view name) const { return GetFloat(PropertyId(name)); }
     void SetColor(std::string_view name, Color value) { SetColor(PropertyId(name), value); }
     Color GetColor(std::string_view name) const { return GetColor(PropertyId(name)); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> value) { SetTexture(PropertyId(name), std::move(value)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> value) {
+        SetTexture(PropertyId(name), std::move(value));
+    }
 
     int Queue() const { return queueOverride >= 0 ? queueOverride : (shader ? shader->queue : 2000); }
     void SetQueue(int queue) { queueOverride = queue; }
@@ -62,7 +64,7 @@ public:
 
     static std::shared_ptr<Material> Load(const std::string& path);
 
-private:
+  private:
     std::shared_ptr<Shader> shader;
     std::vector<Slot<float>> floats;
     std::vector<Slot<Color>> colors;

@@ -10,11 +10,17 @@
 
 namespace engine {
 
-void MeshRenderer::OnCreate() { holder = GetComponent<MeshHolder>(); }
+void MeshRenderer::OnCreate() {
+    holder = GetComponent<MeshHolder>();
+}
 
-void MeshRenderer::OnEnable() { RenderLists::Current().Add(this); }
+void MeshRenderer::OnEnable() {
+    RenderLists::Current().Add(this);
+}
 
-void MeshRenderer::OnDisable() { RenderLists::Current().Remove(this); }
+void MeshRenderer::OnDisable() {
+    RenderLists::Current().Remove(this);
+}
 
 std::shared_ptr<Material> MeshRenderer::Material() {
     Materials();

@@ -16,7 +16,7 @@ class Mesh;
 class MeshHolder;
 
 class MeshRenderer : public Component {
-public:
+  public:
     void Fields(FieldVisitor& v) override { v("materials", materials); }
 
     void OnCreate() override;
@@ -25,7 +25,9 @@ public:
 
     std::shared_ptr<engine::Material> Material();
     const std::vector<std::shared_ptr<engine::Material>>& Materials();
-    std::shared_ptr<engine::Material> SharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }
+    std::shared_ptr<engine::Material> SharedMaterial() const {
+        return materials.empty() ? nullptr : materials.front();
+    }
     const std::vector<std::shared_ptr<engine::Material>>& SharedMaterials() const { return materials; }
     void SetSharedMaterial(std::shared_ptr<engine::Material> material);
     void SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>> list);
@@ -35,7 +37,7 @@ public:
     // The mesh's box in world space.
     Bounds WorldBounds() const;
 
-private:
+  private:
     std::vector<std::shared_ptr<engine::Material>> materials;
     bool ownCopies = false;
     mutable MeshHolder* holder = nullptr;

@@ -31,7 +31,8 @@ int32_t PropertyId::Intern(std::string_view name) {
 const std::string& PropertyId::Name() const {
     static const std::string none;
     std::lock_guard lock(internMutex);
-    return value >= 0 && static_cast<size_t>(value) < Names().size() ? Names()[static_cast<size_t>(value)] : none;
+    return value >= 0 && static_cast<size_t>(value) < Names().size() ? Names()[static_cast<size_t>(value)]
+                                                                     : none;
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class PropertyId {
-public:
+  public:
     PropertyId() = default;
     explicit PropertyId(std::string_view name) : value(Intern(name)) {}
 
@@ -16,7 +16,7 @@ public:
     bool Valid() const { return value >= 0; }
     bool operator==(const PropertyId&) const = default;
 
-private:
+  private:
     static int32_t Intern(std::string_view name);
     int32_t value = -1;
 };

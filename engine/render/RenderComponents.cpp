@@ -25,9 +25,9 @@ void RegisterRenderComponents() {
     Assets::RegisterLoader<Shader>(".shader.json", [](const std::filesystem::path&, const std::string& path) {
         return Shader::Load(path);
     });
-    Assets::RegisterLoader<Material>(".material.json", [](const std::filesystem::path&, const std::string& path) {
-        return Material::Load(path);
-    });
+    Assets::RegisterLoader<Material>(
+        ".material.json",
+        [](const std::filesystem::path&, const std::string& path) { return Material::Load(path); });
     Assets::RegisterLoader<Texture2D>(".png", [](const std::filesystem::path& file, const std::string& path) {
         try {
             return Texture2D::LoadPng(file);

@@ -6,11 +6,14 @@
 
 namespace engine {
 
-RenderLists& RenderLists::Current() { return World::Current().Service().render; }
+RenderLists& RenderLists::Current() {
+    return World::Current().Service().render;
+}
 
 std::vector<Camera*> RenderLists::CamerasInDepthOrder() const {
     std::vector<Camera*> ordered = cameras;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return ordered;
 }
 

@@ -32,7 +32,7 @@ struct RenderStats {
 };
 
 class RenderLists {
-public:
+  public:
     static RenderLists& Current();
 
     void Add(Camera* c) { AddTo(cameras, c); }
@@ -61,7 +61,7 @@ public:
     Camera* currentCamera = nullptr;
     std::function<void(Camera&)> drawCamera;
 
-private:
+  private:
     template <class T>
     static void AddTo(std::vector<T*>& list, T* item) {
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);

@@ -25,7 +25,8 @@ CullMode ReadCull(const JsonReader& r, const nlohmann::json& j, const std::strin
 }
 
 Color ReadColor(const JsonReader& r, const nlohmann::json& j, const std::string& at) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) r.Fail(at, "expected a colour [r, g, b] or [r, g, b, a]");
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        r.Fail(at, "expected a colour [r, g, b] or [r, g, b, a]");
     Color c;
     c.r = r.Number(j[0], at + "/0");
     c.g = r.Number(j[1], at + "/1");
@@ -74,10 +75,12 @@ std::shared_ptr<Shader> Shader::Load(const std::string& path) {
     const nlohmann::json doc = ReadContentJson(assets, path);
     const JsonReader r{path};
     r.Object(doc, "");
-    r.RefuseUnknown(doc, "", {"vertex", "fragment", "blend", "cull", "depthWrite", "depthTest", "queue", "properties"});
+    r.RefuseUnknown(
+        doc, "", {"vertex", "fragment", "blend", "cull", "depthWrite", "depthTest", "queue", "properties"});
     auto shader = std::make_shared<Shader>();
     shader->name = path;
-    if (!doc.contains("vertex") || !doc.contains("fragment")) r.Fail("", "a shader names its \"vertex\" and \"fragment\" sources");
+    if (!doc.contains("vertex") || !doc.contains("fragment"))
+        r.Fail("", "a shader names its \"vertex\" and \"fragment\" sources");
     shader->vertexSource = ReadContentText(assets, r.String(doc["vertex"], "/vertex"));
     shader->fragmentSource = ReadContentText(assets, r.String(doc["fragment"], "/fragment"));
     if (doc.contains("blend")) shader->blend = ReadBlend(r, doc["blend"], "/blend");

@@ -4,7 +4,8 @@
 //
 // {"vertex": "shaders/lit.vert", "fragment": "shaders/lit.frag", "blend": "alpha", "depthWrite": false,
 //  "cull": "back", "queue": 3000,
-//  "properties": {"_Fade": {"type": "float", "default": 1}, "_Color": {"type": "color", "default": [1,1,1,1]},
+//  "properties": {"_Fade": {"type": "float", "default": 1}, "_Color": {"type": "color", "default":
+//  [1,1,1,1]},
 //                 "_MainTex": {"type": "texture", "default": "white"}}}
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ struct ShaderProperty {
 };
 
 class Shader {
-public:
+  public:
     std::string name;  // the content path it came from
     std::string vertexSource;
     std::string fragmentSource;

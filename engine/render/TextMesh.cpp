@@ -4,9 +4,13 @@
 
 namespace engine {
 
-void TextMesh::OnEnable() { RenderLists::Current().Add(this); }
+void TextMesh::OnEnable() {
+    RenderLists::Current().Add(this);
+}
 
-void TextMesh::OnDisable() { RenderLists::Current().Remove(this); }
+void TextMesh::OnDisable() {
+    RenderLists::Current().Remove(this);
+}
 
 void TextMesh::SetText(std::string value) {
     if (value == text) return;

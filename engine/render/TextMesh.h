@@ -20,7 +20,7 @@ struct EnumNames<TextAlignment> {
 };
 
 class TextMesh : public Component {
-public:
+  public:
     void Fields(FieldVisitor& v) override {
         v("text", text);
         v("color", color);
@@ -45,7 +45,7 @@ public:
     uint64_t TextVersion() const { return textVersion; }
     uint64_t ColorVersion() const { return colorVersion; }
 
-private:
+  private:
     std::string text;
     Color color{1, 1, 1, 1};
     uint64_t textVersion = 1;
