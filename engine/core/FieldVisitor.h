@@ -5,6 +5,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -208,6 +209,38 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::Save(item, &element);
             fields::AppendTo(out, std::move(item));
         }
+    }
+};
+
+// Optional values: absent when the scene writes null (or leaves the field out).
+template <class T>
+struct FieldTraits<std::optional<T>> {
+    static std::string Kind() { return "optional " + FieldTraits<T>::Kind(); }
+    static void Load(const json& value, void* field, FieldLoadContext& context) {
+        auto& opt = *static_cast<std::optional<T>*>(field);
+        if (fields::IsNull(value)) {
+            opt.reset();
+            return;
+        }
+        T loaded{};
+        FieldTraits<T>::Load(value, &loaded, context);
+        opt = std::move(loaded);
+    }
+    static void Copy(void* dst, const void* src, const CloneMap& map) {
+        auto& to = *static_cast<std::optional<T>*>(dst);
+        const auto& from = *static_cast<const std::optional<T>*>(src);
+        if (!from) {
+            to.reset();
+            return;
+        }
+        T copied{};
+        FieldTraits<T>::Copy(&copied, &*from, map);
+        to = std::move(copied);
+    }
+    static void Save(json& out, const void* field) {
+        const auto& opt = *static_cast<const std::optional<T>*>(field);
+        out = fields::MakeNull();
+        if (opt) FieldTraits<T>::Save(out, &*opt);
     }
 };
 
