@@ -10,15 +10,17 @@ namespace {
 // Reads the scientific text "d.ddde±xx" into digits and point position; returns false when it has more
 // digits than fit.
 bool ReadScientific(const char* text, const char* end, DecimalDigits& out) {
-    out.count = 0;
+    // Counted in a local: stores through char pointers may alias out.count, which would reload it per digit.
+    int count = 0;
     const char* at = text;
     for (; at != end && *at != 'e'; ++at) {
         if (*at == '.') continue;
-        if (out.count == DecimalDigits::MaxDigits) return false;
-        out.digits[out.count++] = *at;
+        if (count == DecimalDigits::MaxDigits) return false;
+        out.digits[count++] = *at;
     }
     int exponent = 0;
     if (at != end) std::from_chars(at + (at[1] == '+' ? 2 : 1), end, exponent);
+    out.count = count;
     out.pointPosition = exponent + 1;
     return true;
 }

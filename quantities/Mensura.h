@@ -108,12 +108,16 @@ const Unit<T>* Mensura::SelectBest(const T& q, std::span<UnitGroup* const> group
     const std::vector<const Unit<T>*>& units = GetUnits<T>();
     const double magnitude = std::abs(q.BaseValue());
     // A unit fits when log10(magnitude / ratio) >= 0, that is when the quotient is at least 1 (NaN never
-    // is). Along the ascending list the fitting units come first, so the best unit is the last candidate
-    // among them, or failing that the first candidate after them: the same unit a scan from the smallest
-    // unit that stops at the first candidate too large would keep.
+    // is). For a positive ratio that is magnitude >= ratio, as a correctly rounded quotient of a smaller
+    // magnitude never reaches 1; for ratio 0 the quotient is infinite for any magnitude above 0.
+    // Along the ascending list the fitting units come first, so the best unit is the last candidate among
+    // them, or failing that the first candidate after them: the unit a scan from the smallest unit that
+    // stops at the first candidate too large would keep.
     const auto firstTooLarge =
-        std::partition_point(units.begin(), units.end(),
-                             [magnitude](const Unit<T>* unit) { return magnitude / unit->Ratio() >= 1; });
+        std::partition_point(units.begin(), units.end(), [magnitude](const Unit<T>* unit) {
+            const double ratio = unit->Ratio();
+            return ratio > 0 ? magnitude >= ratio : magnitude > 0;
+        });
     const auto isCandidate = [groups](const Unit<T>* unit) { return ContainsUnit(*unit, groups); };
     const auto fitting = std::find_if(std::make_reverse_iterator(firstTooLarge), units.rend(), isCandidate);
     if (fitting != units.rend()) return *fitting;

@@ -20,6 +20,83 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The number's text without white space and without a "+" sign: [-]digits[.digits][(e|E)[sign]digits].
+struct Token {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    bool negative = false;
+    bool groupSeparators = false;
+};
+
+class Scanner {
+  public:
+    explicit Scanner(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
+
+    const char* Position() const { return at; }
+    bool AtEnd() const { return at == end; }
+    bool Take(char c) {
+        if (at == end || *at != c) return false;
+        ++at;
+        return true;
+    }
+    bool TakeDigit() {
+        if (at == end || !IsDigit(*at)) return false;
+        ++at;
+        return true;
+    }
+    void SkipWhite() {
+        while (at != end && IsWhite(*at))
+            ++at;
+    }
+    void Rewind(const char* position) { at = position; }
+
+  private:
+    const char* at;
+    const char* end;
+};
+
+bool TakeExponent(Scanner& scanner) {
+    const char* start = scanner.Position();
+    if (!scanner.Take('e') && !scanner.Take('E')) return false;
+    if (!scanner.Take('-')) scanner.Take('+');
+    if (!scanner.TakeDigit()) {
+        scanner.Rewind(start);
+        return false;
+    }
+    while (scanner.TakeDigit()) {
+    }
+    return true;
+}
+
+bool Scan(std::string_view text, Token& token) {
+    Scanner scanner(text);
+    scanner.SkipWhite();
+    const char* signStart = scanner.Position();
+    token.negative = scanner.Take('-');
+    if (!token.negative) scanner.Take('+');
+    token.begin = token.negative ? signStart : scanner.Position();
+    bool anyDigit = false;
+    // Group separators are allowed anywhere among the integer digits once the first digit is read.
+    for (;;) {
+        if (scanner.TakeDigit()) {
+            anyDigit = true;
+        } else if (anyDigit && scanner.Take(',')) {
+            token.groupSeparators = true;
+        } else {
+            break;
+        }
+    }
+    if (scanner.Take('.')) {
+        while (scanner.TakeDigit())
+            anyDigit = true;
+    }
+    if (!anyDigit) return false;
+    TakeExponent(scanner);
+    token.end = scanner.Position();
+    scanner.SkipWhite();
+    return scanner.AtEnd();
+}
+
 // The decimal digits of a number, leading zeros dropped, at most KeptDigits of them plus a sticky digit.
 class Mantissa {
   public:
@@ -32,7 +109,8 @@ class Mantissa {
             sticky = sticky || digit != '0';
         }
     }
-    // Exponent to apply to the kept digits read as an integer, given the exponent of the last digit added.
+    // The power of ten that the written digits, read as an integer, are to be multiplied by, before the
+    // number's own exponent and decimals.
     std::int64_t Shift() const { return dropped - (sticky ? 1 : 0); }
     bool IsZero() const { return count == 0; }
     int Length() const { return count + (sticky ? 1 : 0); }
@@ -50,101 +128,62 @@ class Mantissa {
     bool sticky = false;
 };
 
-class Scanner {
-  public:
-    explicit Scanner(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
-
-    bool AtEnd() const { return at == end; }
-    char Peek() const { return at == end ? '\0' : *at; }
-    bool Take(char c) {
-        if (Peek() != c) return false;
-        ++at;
-        return true;
-    }
-    void SkipWhite() {
-        while (at != end && IsWhite(*at))
-            ++at;
-    }
-    const char* Position() const { return at; }
-    void Rewind(const char* position) { at = position; }
-
-  private:
-    const char* at;
-    const char* end;
-};
-
-// Reads digits, saturating far beyond any exponent a double can take.
-bool ReadExponent(Scanner& scanner, std::int64_t& exponent) {
-    const bool negative = scanner.Take('-');
-    if (!negative) scanner.Take('+');
-    if (!IsDigit(scanner.Peek())) return false;
+std::int64_t ReadSaturatedExponent(const char* at, const char* end) {
+    const bool negative = *at == '-';
+    if (*at == '-' || *at == '+') ++at;
     std::int64_t magnitude = 0;
-    while (IsDigit(scanner.Peek())) {
-        const char digit = scanner.Peek();
-        scanner.Take(digit);
-        magnitude = std::min<std::int64_t>(magnitude * 10 + (digit - '0'), 10 * ExponentLimit);
-    }
-    exponent = negative ? -magnitude : magnitude;
-    return true;
+    for (; at != end; ++at)
+        magnitude = std::min<std::int64_t>(magnitude * 10 + (*at - '0'), 10 * ExponentLimit);
+    return negative ? -magnitude : magnitude;
 }
 
-}  // namespace
-
-NumberParseResult ParseInvariantNumber(std::string_view text, double& value) {
-    Scanner scanner(text);
-    scanner.SkipWhite();
-    const bool negative = scanner.Take('-');
-    if (!negative) scanner.Take('+');
-
+// Rewrites the token as plain digits and an exponent, without group separators and with any length of
+// digits summed up, and reads that; the order of magnitude then tells overflow from underflow.
+NumberParseResult ReadNormalized(const Token& token, double& value) {
     Mantissa mantissa;
-    bool anyDigit = false;
     std::int64_t decimals = 0;
-    // Group separators are allowed anywhere among the integer digits once the first digit is read.
-    while (IsDigit(scanner.Peek()) || (anyDigit && scanner.Peek() == ',')) {
-        const char c = scanner.Peek();
-        scanner.Take(c);
-        if (c == ',') continue;
-        mantissa.Add(c);
-        anyDigit = true;
-    }
-    if (scanner.Take('.')) {
-        while (IsDigit(scanner.Peek())) {
-            const char c = scanner.Peek();
-            scanner.Take(c);
-            mantissa.Add(c);
-            ++decimals;
-            anyDigit = true;
-        }
-    }
-    if (!anyDigit) return NumberParseResult::NotANumber;
-
     std::int64_t exponent = 0;
-    const char* beforeExponent = scanner.Position();
-    if ((scanner.Take('e') || scanner.Take('E')) && !ReadExponent(scanner, exponent))
-        scanner.Rewind(beforeExponent);
-    scanner.SkipWhite();
-    if (!scanner.AtEnd()) return NumberParseResult::NotANumber;
-
+    bool inFraction = false;
+    for (const char* at = token.begin + (token.negative ? 1 : 0); at != token.end; ++at) {
+        if (*at == 'e' || *at == 'E') {
+            exponent = ReadSaturatedExponent(at + 1, token.end);
+            break;
+        }
+        if (*at == '.') inFraction = true;
+        if (!IsDigit(*at)) continue;
+        mantissa.Add(*at);
+        if (inFraction) ++decimals;
+    }
     if (mantissa.IsZero()) {
-        value = negative ? -0.0 : 0.0;
+        value = token.negative ? -0.0 : 0.0;
         return NumberParseResult::Ok;
     }
     const std::int64_t shift =
         std::clamp(exponent - decimals + mantissa.Shift(), -ExponentLimit, ExponentLimit);
     char normalized[KeptDigits + 32];
     char* end = normalized;
-    if (negative) *end++ = '-';
+    if (token.negative) *end++ = '-';
     end = mantissa.WriteTo(end);
     *end++ = 'e';
     end = std::to_chars(end, normalized + sizeof normalized, shift).ptr;
-
-    const auto [ptr, error] = std::from_chars(normalized, end, value);
-    if (error == std::errc::result_out_of_range) {
-        // Only the order of magnitude tells a number too large from one too small for a double.
-        if (shift + mantissa.Length() > 0) return NumberParseResult::OutOfRange;
-        value = negative ? -0.0 : 0.0;
-    }
+    if (std::from_chars(normalized, end, value).ec != std::errc::result_out_of_range)
+        return NumberParseResult::Ok;
+    // Only the order of magnitude tells a number too large from one too small for a double.
+    if (shift + mantissa.Length() > 0) return NumberParseResult::OutOfRange;
+    value = token.negative ? -0.0 : 0.0;
     return NumberParseResult::Ok;
+}
+
+}  // namespace
+
+NumberParseResult ParseInvariantNumber(std::string_view text, double& value) {
+    Token token;
+    if (!Scan(text, token)) return NumberParseResult::NotANumber;
+    if (!token.groupSeparators) {
+        const auto result = std::from_chars(token.begin, token.end, value);
+        if (result.ec == std::errc() && result.ptr == token.end) return NumberParseResult::Ok;
+    }
+    return ReadNormalized(token, value);
 }
 
 }  // namespace Mensurae

@@ -19,10 +19,6 @@ void UnitGroup::RemoveUnit(const IUnit& unit) {
     --occurrences[unit.Id()];
 }
 
-bool UnitGroup::HasUnit(const IUnit& unit) const {
-    return unit.Id() < occurrences.size() && occurrences[unit.Id()] > 0;
-}
-
 SharedUnitGroups& SharedUnitGroups::Get() {
     static SharedUnitGroups groups;
     return groups;

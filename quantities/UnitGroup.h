@@ -17,7 +17,9 @@ class UnitGroup {
     // Removes the first occurrence of that very unit object; nothing happens if it is absent.
     void RemoveUnit(const IUnit& unit);
     // Whether that very unit object is in the group.
-    bool HasUnit(const IUnit& unit) const;
+    bool HasUnit(const IUnit& unit) const {
+        return unit.Id() < occurrences.size() && occurrences[unit.Id()] > 0;
+    }
     const std::vector<const IUnit*>& Units() const { return units; }
 
     // The shared groups. Reaching one builds the unit registry first, so their membership is complete.

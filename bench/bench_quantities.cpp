@@ -1,0 +1,167 @@
+// Size labels and parsing of the units library against the standard library's own number conversion, measured
+// in the same run, and the heap allocations each operation makes.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "quantities/Mensurae.h"
+
+using namespace Mensurae;
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Kept out of line so the compiler pairs these with each other rather than with the library's own.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+// Label sizes across the journey's range, from sub-atomic to cosmic.
+std::vector<double> LabelSizes() {
+    std::vector<double> sizes;
+    for (int power = -15; power <= 26; ++power)
+        sizes.push_back(1.2345 * std::pow(10.0, power));
+    return sizes;
+}
+
+// The groups size labels are chosen from in metric mode.
+const std::vector<UnitGroup*>& MetricLabelGroups() {
+    static UnitGroup tiny;
+    static const std::vector<UnitGroup*> groups = [] {
+        for (const IUnit* unit : {&SI<Distance>::Pico(), &SI<Distance>::Femto(), &SI<Distance>::Atto()}) {
+            tiny.RegisterUnit(*unit);
+        }
+        return std::vector<UnitGroup*>{&UnitGroup::Scientific(), &UnitGroup::Molecular(),
+                                       &UnitGroup::Astronomical(), &UnitGroup::CommonMetric(), &tiny};
+    }();
+    return groups;
+}
+
+void FormatAutoN2(benchmark::State& state) {
+    const std::vector<double> sizes = LabelSizes();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Mensura::FormatAuto(Distance(sizes[i]), "N2", false, &MetricLabelGroups()));
+        i = (i + 1) % sizes.size();
+    }
+}
+
+void ToCharsTwoDecimals(benchmark::State& state) {
+    const std::vector<double> sizes = LabelSizes();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char digits[400];
+        const auto written =
+            std::to_chars(digits, digits + sizeof digits, sizes[i], std::chars_format::fixed, 2);
+        std::string text;
+        text.append(digits, written.ptr);
+        benchmark::DoNotOptimize(text);
+        i = (i + 1) % sizes.size();
+    }
+}
+
+void ParseKilometres(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Distance::Parse("1.5 km"));
+}
+
+void FromChars(benchmark::State& state) {
+    const std::string_view text = "1.5";
+    for (auto _ : state) {
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        benchmark::DoNotOptimize(value);
+    }
+}
+
+BENCHMARK(FormatAutoN2);
+BENCHMARK(ToCharsTwoDecimals);
+BENCHMARK(ParseKilometres);
+BENCHMARK(FromChars);
+
+// Keeps each benchmark's time per iteration for the ratios printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Ratio(const std::string& measured, const std::string& baseline) const {
+        return nanoseconds.at(measured) / nanoseconds.at(baseline);
+    }
+
+  private:
+    std::map<std::string, double> nanoseconds;
+};
+
+template <class Operation>
+long AllocationsOf(int calls, Operation operation) {
+    const long before = allocations.load();
+    for (int i = 0; i < calls; ++i)
+        operation(i);
+    return allocations.load() - before;
+}
+
+void ReportAllocations() {
+    const std::vector<double> sizes = LabelSizes();
+    const int calls = static_cast<int>(sizes.size());
+    long longLabels = 0;  // labels too long for the string's own buffer need one allocation each
+    for (double size : sizes) {
+        longLabels += Mensura::FormatAuto(Distance(size), "N2", false, &MetricLabelGroups()).size() > 15;
+    }
+    const long formatAllocations = AllocationsOf(calls, [&](int i) {
+        benchmark::DoNotOptimize(Mensura::FormatAuto(Distance(sizes[i]), "N2", false, &MetricLabelGroups()));
+    });
+    const long parseAllocations =
+        AllocationsOf(1000, [](int) { benchmark::DoNotOptimize(Distance::Parse("1.5 km")); });
+    const long longParseAllocations = AllocationsOf(1000, [](int) {
+        benchmark::DoNotOptimize(Distance::Parse("  -1,234,567.890123456789e-3   Astronomical Units"));
+    });
+    const long tryParseAllocations = AllocationsOf(1000, [](int) {
+        Distance out;
+        benchmark::DoNotOptimize(Distance::TryParse("5 KM", out));
+    });
+    std::printf("heap allocations: FormatAuto %ld in %d calls (%ld results longer than 15 bytes)\n",
+                formatAllocations, calls, longLabels);
+    std::printf(
+        "heap allocations: Parse(\"1.5 km\") %ld in 1000 calls; a long text %ld; failing TryParse %ld\n",
+        parseAllocations, longParseAllocations, tryParseAllocations);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Culture::SetCurrent("en-US");
+    Mensura::Initialise();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("FormatAuto(\"N2\") / to_chars(2 decimals): %.2fx (budget 3x)\n",
+                reporter.Ratio("FormatAutoN2", "ToCharsTwoDecimals"));
+    std::printf("Parse(\"1.5 km\") / from_chars(\"1.5\"): %.2fx (budget 3x)\n",
+                reporter.Ratio("ParseKilometres", "FromChars"));
+    ReportAllocations();
+    benchmark::Shutdown();
+}
