@@ -1,0 +1,91 @@
+#include "app/flow/LogoAnimation.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PropertyId.h"
+
+namespace app {
+
+namespace {
+const engine::PropertyId kAlphaFade{"_AlphaFade"};
+const engine::PropertyId kFresnelFade{"_FresnelFade"};
+}  // namespace
+
+void LogoAnimation::Animate() {
+    isAnimated = true;
+    StartTask(Anim());
+}
+
+void LogoAnimation::FadeOut() {
+    StartTask(FadeOutAnim());
+}
+
+void LogoAnimation::Fields(engine::FieldVisitor& v) {
+    v("LogoSphereRenderer", LogoSphereRenderer);
+    v("LogoGraphicRenderer", LogoGraphicRenderer);
+    v("LogoSphere", LogoSphere);
+    v("LogoQuad", LogoQuad);
+    v("Universe", Universe);
+}
+
+void LogoAnimation::OnCreate() {
+    logoSphereScale = LogoSphere->LocalScale();
+}
+
+engine::Task LogoAnimation::Anim() {
+    const std::shared_ptr<engine::Material> sphere = LogoSphereRenderer->Material();
+    const std::shared_ptr<engine::Material> graphic = LogoGraphicRenderer->Material();
+
+    LogoSphere->SetActive(true);
+    for (float t = 0; t < 1; t += engine::Time::DeltaTime()) {
+        sphere->SetFloat(kAlphaFade, t);
+        co_await engine::EndOfFrame{};
+    }
+    sphere->SetFloat(kAlphaFade, 1);
+
+    Universe->SetActive(false);
+    LogoQuad->SetActive(true);
+    for (float u = 0; u < 1; u += 0.5f * engine::Time::DeltaTime()) {
+        sphere->SetFloat(kFresnelFade, u);
+        graphic->SetFloat(kAlphaFade, u);
+        FlattenSphere(u);
+        co_await engine::EndOfFrame{};
+    }
+    sphere->SetFloat(kFresnelFade, 1);
+    graphic->SetFloat(kAlphaFade, 1);
+    FlattenSphere(1);
+}
+
+engine::Task LogoAnimation::FadeOutAnim() {
+    const std::shared_ptr<engine::Material> sphere = LogoSphereRenderer->Material();
+    const std::shared_ptr<engine::Material> graphic = LogoGraphicRenderer->Material();
+
+    Universe->SetActive(true);
+    for (float t = 0; t < 1; t += engine::Time::DeltaTime()) {
+        sphere->SetFloat(kAlphaFade, 1 - t);
+        graphic->SetFloat(kAlphaFade, 1 - t);
+        co_await engine::EndOfFrame{};
+    }
+    // Whatever the frame times, the logo ends fully transparent.
+    sphere->SetFloat(kAlphaFade, 0);
+    graphic->SetFloat(kAlphaFade, 0);
+}
+
+void LogoAnimation::FlattenSphere(float amount) {
+    LogoSphere->SetLocalScale({logoSphereScale.x, logoSphereScale.y * (1 - amount), logoSphereScale.z});
+}
+
+void LogoAnimation::OnDisable() {
+    // When the scenes are torn down the other nodes may already be gone; then there is nothing to restore.
+    if (Universe) Universe->SetActive(true);
+    if (LogoSphere) {
+        LogoSphere->SetActive(false);
+        LogoSphere->SetLocalScale(logoSphereScale);
+    }
+    if (LogoQuad) LogoQuad->SetActive(false);
+    isAnimated = false;
+}
+
+}  // namespace app

@@ -1,0 +1,78 @@
+#include "app/player/PlayerController.h"
+
+#include <algorithm>
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/PropertyId.h"
+
+namespace app {
+
+namespace {
+const engine::PropertyId kFade{"_Fade"};
+const engine::PropertyId kWhite{"_White"};
+}  // namespace
+
+engine::Vec3 PlayerController::LookDirection() {
+    if (!current) return {0, 0, 1};
+    return current->LookdirectionSource->Forward();
+}
+
+engine::Vec3 PlayerController::LookSourceCenter() {
+    if (!current) return {0, 0, 0};
+    return current->LookcenterSource->Position();
+}
+
+void PlayerController::SeeScale(bool value) {
+    for (engine::Camera* camera : current->cameras)
+        if (camera->GetNode().CompareTag("MainCamera"))
+            camera->cullingMask = value ? current->OnSeeScale : current->OnSeeMenu;
+}
+
+bool PlayerController::ViewFaded() {
+    return current->_blackFadeLevel >= 1;
+}
+
+void PlayerController::WhiteBurst() {
+    current->WhiteFadeLevel(1);
+}
+
+void PlayerController::Fields(engine::FieldVisitor& v) {
+    v("LookdirectionSource", LookdirectionSource);
+    v("LookcenterSource", LookcenterSource);
+    v("OnSeeMenu", OnSeeMenu);
+    v("OnSeeScale", OnSeeScale);
+    v("BlackFadeObject", BlackFadeObject);
+    v("BlackFadeMaterial", BlackFadeMaterial);
+}
+
+void PlayerController::OnCreate() {
+    current = this;
+    // The view opens black and clears by itself unless a fade to black is asked for first.
+    BlackFadeLevel(1);
+    WhiteFadeLevel(0);
+    // Taken once: cameras on inactive nodes now, or added later, keep their own masks.
+    for (engine::Camera* camera : GetNode().GetComponentsInChildren<engine::Camera>(false))
+        cameras.push_back(camera);
+}
+
+void PlayerController::OnTick() {
+    const float dt = engine::Time::DeltaTime();
+    BlackFadeLevel(std::clamp(_blackFadeLevel + dt * (FadeView ? 1.0f : -1.0f), 0.0f, 1.0f));
+    WhiteFadeLevel(_whiteFadeLevel - dt);
+}
+
+void PlayerController::BlackFadeLevel(float value) {
+    _blackFadeLevel = value;
+    BlackFadeMaterial->SetFloat(kFade, std::clamp(value, 0.0f, 1.0f));
+    BlackFadeObject->SetActive(value > 0);
+}
+
+void PlayerController::WhiteFadeLevel(float value) {
+    _whiteFadeLevel = value;
+    BlackFadeMaterial->SetFloat(kWhite, std::clamp(value, 0.0f, 1.0f));
+}
+
+}  // namespace app

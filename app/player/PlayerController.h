@@ -1,0 +1,62 @@
+#pragma once
+// The viewer's camera rig: where the head looks from and to, which layers the main cameras show, and the
+// black fade and white flash drawn by one overlay in front of the eyes.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+class Camera;
+class Material;
+class Node;
+}  // namespace engine
+
+namespace app {
+
+class PlayerController : public engine::Component {
+  public:
+    engine::Ref<engine::Node> LookdirectionSource;
+    engine::Ref<engine::Node> LookcenterSource;
+    uint32_t OnSeeMenu = 0;
+    uint32_t OnSeeScale = 0;
+    engine::Ref<engine::Node> BlackFadeObject;
+    std::shared_ptr<engine::Material> BlackFadeMaterial;
+
+    // True drives the view towards black at one unit per second, false back to clear.
+    static inline bool FadeView = false;
+
+    // Gaze direction and origin; (0, 0, 1) from the origin while there is no live player view.
+    static engine::Vec3 LookDirection();
+    static engine::Vec3 LookSourceCenter();
+    // Shows the experience's layers (true) or the menu's (false) on the cameras tagged "MainCamera".
+    static void SeeScale(bool value);
+    // The view is fully black.
+    static bool ViewFaded();
+    // A white flash that fades by itself within a second.
+    static void WhiteBurst();
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnTick() override;
+
+  private:
+    friend struct AppTrace;
+
+    float BlackFadeLevel() const { return _blackFadeLevel; }
+    void BlackFadeLevel(float value);
+    float WhiteFadeLevel() const { return _whiteFadeLevel; }
+    void WhiteFadeLevel(float value);
+
+    static inline engine::Ref<PlayerController> current;
+
+    std::vector<engine::Ref<engine::Camera>> cameras;
+    float _blackFadeLevel = 0;
+    float _whiteFadeLevel = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,135 @@
+// The boot loader and the closing logo.
+#include <gtest/gtest.h>
+
+#include "AppTestWorld.h"
+#include "app/AppComponents.h"
+#include "app/flow/Loader.h"
+#include "app/flow/LogoAnimation.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace app {
+namespace {
+
+class LoaderTest : public testing::AppTestWorld {};
+
+TEST_F(LoaderTest, ShowsTheBootSceneForTwoSecondsThenReplacesItWithTheNext) {
+    RegisterAppComponents();
+    world->Service().assets.SetRoots({TENFOLD_SOURCE_DIR "/tests/app"});
+    world->Scenes().SetBuildOrder({"Boot", "Menu"});
+    world->Scenes().SetThreaded(false);
+    world->Scenes().LoadNow("Boot", engine::LoadMode::Single);
+
+    const int frames = FramesUntil([&] { return world->FindScene("Menu") != nullptr; });
+    EXPECT_NEAR(frames * testing::kFrame, 2.0f, 0.05f);
+    EXPECT_EQ(world->FindScene("Boot"), nullptr);
+    EXPECT_NE(world->FindNode("Menu root"), nullptr);
+}
+
+class LogoAnimationTest : public testing::AppTestWorld {
+  protected:
+    LogoAnimationTest() {
+        universe = &world->CreateNode("Universe");
+        engine::Node& root = world->CreateNode("Logo");
+        sphere = &world->CreateNode("Sphere", &root);
+        quad = &world->CreateNode("Quad", &root);
+        sphere->SetLocalScale({2, 3, 4});
+        sphere->SetActive(false);
+        quad->SetActive(false);
+        auto* sphereRenderer = sphere->AddComponent<engine::MeshRenderer>();
+        auto* quadRenderer = quad->AddComponent<engine::MeshRenderer>();
+        sphereRenderer->SetSharedMaterial(shared);
+        quadRenderer->SetSharedMaterial(shared);
+        logo = &Create<LogoAnimation>(root, [&](LogoAnimation& l) {
+            l.LogoSphereRenderer = sphereRenderer;
+            l.LogoGraphicRenderer = quadRenderer;
+            l.LogoSphere = sphere;
+            l.LogoQuad = quad;
+            l.Universe = universe;
+        });
+        sphereMaterial = sphereRenderer->Material();
+        quadMaterial = quadRenderer->Material();
+    }
+
+    float Alpha(const engine::Material& m) const { return m.GetFloat("_AlphaFade"); }
+
+    std::shared_ptr<engine::Material> shared = std::make_shared<engine::Material>();
+    std::shared_ptr<engine::Material> sphereMaterial, quadMaterial;
+    engine::Node *universe = nullptr, *sphere = nullptr, *quad = nullptr;
+    LogoAnimation* logo = nullptr;
+};
+
+TEST_F(LogoAnimationTest, PlaysThroughItsStatesAndFadesOutToExactlyZero) {
+    struct State {
+        bool sphere, quad, universe;
+    };
+    auto expect = [&](State s, const char* when) {
+        EXPECT_EQ(sphere->ActiveSelf(), s.sphere) << when;
+        EXPECT_EQ(quad->ActiveSelf(), s.quad) << when;
+        EXPECT_EQ(universe->ActiveSelf(), s.universe) << when;
+        EXPECT_TRUE(logo->IsAnimated()) << when;
+    };
+
+    logo->Animate();
+    expect({true, false, true}, "sphere fading in");
+    Frames(25);
+    EXPECT_NEAR(Alpha(*sphereMaterial), 0.5f, 0.03f);
+    Frames(30);
+    expect({true, true, false}, "flattening");
+    EXPECT_EQ(Alpha(*sphereMaterial), 1);
+    Frames(110);
+    expect({true, true, false}, "logo shown");
+    EXPECT_EQ(sphere->LocalScale(), engine::Vec3(2, 0, 4));
+    EXPECT_EQ(sphereMaterial->GetFloat("_FresnelFade"), 1);
+    EXPECT_EQ(Alpha(*quadMaterial), 1);
+    // Each renderer got its own copy; the shared asset is untouched.
+    EXPECT_EQ(shared->Floats().size(), 0u);
+
+    logo->FadeOut();
+    expect({true, true, true}, "fading out");
+    Frames(3, 0.3f);
+    EXPECT_NEAR(Alpha(*quadMaterial), 0.1f, 1e-5f);
+    Frames(1, 0.3f);
+    expect({true, true, true}, "faded");
+    EXPECT_EQ(Alpha(*sphereMaterial), 0);
+    EXPECT_EQ(Alpha(*quadMaterial), 0);
+}
+
+TEST_F(LogoAnimationTest, ALongFrameEndsTheFadeInAtItsNextStep) {
+    logo->Animate();
+    Frames(1, 1.5f);
+    EXPECT_EQ(Alpha(*sphereMaterial), 1);
+    EXPECT_FALSE(universe->ActiveSelf());
+}
+
+TEST_F(LogoAnimationTest, OnlyDisablingResetsTheLogo) {
+    logo->Animate();
+    Frames(200);
+    logo->FadeOut();
+    Frames(60);
+    EXPECT_TRUE(logo->IsAnimated());
+
+    logo->SetEnabled(false);
+    EXPECT_FALSE(logo->IsAnimated());
+    EXPECT_TRUE(universe->ActiveSelf());
+    EXPECT_FALSE(sphere->ActiveSelf());
+    EXPECT_FALSE(quad->ActiveSelf());
+    EXPECT_EQ(sphere->LocalScale(), engine::Vec3(2, 3, 4));
+}
+
+TEST_F(LogoAnimationTest, DisablingMidAnimationStopsIt) {
+    logo->Animate();
+    Frames(60);
+    logo->GetNode().SetActive(false);
+    logo->GetNode().SetActive(true);
+    Frames(200);
+    EXPECT_TRUE(universe->ActiveSelf());
+    EXPECT_FALSE(quad->ActiveSelf());
+    EXPECT_EQ(sphere->LocalScale(), engine::Vec3(2, 3, 4));
+}
+
+}  // namespace
+}  // namespace app
