@@ -1,0 +1,193 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ContentJson.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kMaster = "Master";
+
+std::vector<std::string> ReadGroups(const JsonReader& r, const json& doc) {
+    std::vector<std::string> groups;
+    if (!doc.contains("groups")) return groups;
+    const json& list = doc["groups"];
+    if (!list.is_array()) r.Fail("/groups", "expected a list of group names");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = "/groups/" + std::to_string(i);
+        std::string name = r.String(list[i], at);
+        if (name == kMaster || std::find(groups.begin(), groups.end(), name) != groups.end())
+            r.Fail(at, "the group \"" + name + "\" is named twice (\"Master\" always exists)");
+        groups.push_back(std::move(name));
+    }
+    return groups;
+}
+
+AudioMixer::Parameter ReadParameter(const JsonReader& r, const json& j, const std::string& at,
+                                    const std::vector<std::string>& groups) {
+    r.Object(j, at);
+    r.RefuseUnknown(j, at, {"group", "effect", "default"});
+    AudioMixer::Parameter p;
+    const std::string group = j.contains("group") ? r.String(j["group"], at + "/group") : kMaster;
+    const auto found = std::find(groups.begin(), groups.end(), group);
+    if (group != kMaster && found == groups.end()) r.Fail(at + "/group", "no group \"" + group + "\"");
+    p.group = group == kMaster ? 0 : static_cast<int>(found - groups.begin()) + 1;
+    if (!j.contains("effect")) r.Fail(at, "a parameter names its \"effect\": \"highpass\" or \"lowpass\"");
+    const std::string effect = r.String(j["effect"], at + "/effect");
+    if (effect != "highpass" && effect != "lowpass")
+        r.Fail(at + "/effect", "unknown effect \"" + effect + "\"; use \"highpass\" or \"lowpass\"");
+    p.effect = effect == "highpass" ? FilterKind::HighPass : FilterKind::LowPass;
+    // Without a default the filter starts open: no cut below hearing, none above it.
+    p.value = p.effect == FilterKind::HighPass ? 10.0f : 22000.0f;
+    if (j.contains("default")) p.value = r.Number(j["default"], at + "/default");
+    return p;
+}
+
+}  // namespace
+
+AudioMixer::AudioMixer(std::vector<std::string> groupNames, std::vector<Parameter> parameters_)
+    : parameters(std::move(parameters_)) {
+    groups.push_back(kMaster);
+    for (auto& name : groupNames)
+        groups.push_back(std::move(name));
+    for (const Parameter& p : parameters)
+        if (p.group < 0 || static_cast<size_t>(p.group) >= groups.size())
+            throw std::invalid_argument("mixer parameter " + p.name + " names no group");
+}
+
+std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& path) {
+    const json doc = ReadContentJson(Assets::Current(), path);
+    const JsonReader r{path};
+    r.Object(doc, "");
+    r.RefuseUnknown(doc, "", {"groups", "parameters"});
+    std::vector<std::string> groups = ReadGroups(r, doc);
+    std::vector<Parameter> parameters;
+    std::set<std::pair<int, FilterKind>> effects;
+    if (doc.contains("parameters")) {
+        const json& list = r.Object(doc["parameters"], "/parameters");
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            const std::string at = "/parameters/" + it.key();
+            Parameter p = ReadParameter(r, it.value(), at, groups);
+            if (!effects.insert({p.group, p.effect}).second)
+                r.Fail(at, "another parameter already drives this filter of this group");
+            p.name = it.key();
+            parameters.push_back(std::move(p));
+        }
+    }
+    return std::make_shared<AudioMixer>(std::move(groups), std::move(parameters));
+}
+
+int AudioMixer::FindGroup(std::string_view name) const {
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (groups[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+int AudioMixer::FindParameter(std::string_view name) const {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool AudioMixer::SetFloat(std::string_view name, float value) {
+    const int index = FindParameter(name);
+    if (index < 0) return false;
+    SetFloat(index, value);
+    return true;
+}
+
+bool AudioMixer::GetFloat(std::string_view name, float& value) const {
+    const int index = FindParameter(name);
+    if (index < 0) return false;
+    value = GetFloat(index);
+    return true;
+}
+
+void AudioMixer::SetFloat(int parameter, float value) {
+    Parameter& p = parameters.at(static_cast<size_t>(parameter));
+    p.value = value;
+    if (!World::HasCurrent()) return;
+    Mixer& mixer = AudioSystem::Current().GetMixer();
+    if (boundTo == mixer.Serial())
+        Apply(mixer, p);
+    else
+        Bind(mixer);
+}
+
+int AudioMixer::BusOf(int group) {
+    if (!World::HasCurrent()) return Mixer::kOutputBus;
+    Bind(AudioSystem::Current().GetMixer());
+    return buses.at(static_cast<size_t>(group));
+}
+
+void AudioMixer::Bind(Mixer& mixer) {
+    if (boundTo == mixer.Serial()) return;
+    boundTo = mixer.Serial();
+    // Out of buses, the groups play straight into the output, unfiltered.
+    buses.assign(groups.size(), Mixer::kOutputBus);
+    const int master = mixer.AddBus(Mixer::kOutputBus);
+    if (master < 0) return;
+    buses[0] = master;
+    for (size_t i = 1; i < groups.size(); ++i) {
+        const int bus = mixer.AddBus(master);
+        buses[i] = bus < 0 ? master : bus;
+    }
+    for (const Parameter& p : parameters)
+        Apply(mixer, p);
+}
+
+void AudioMixer::Apply(Mixer& mixer, const Parameter& p) const {
+    const int bus = buses[static_cast<size_t>(p.group)];
+    if (bus != Mixer::kOutputBus) mixer.SetFilter(bus, p.effect, p.value);
+}
+
+// ---- as a component field ----
+
+void FieldTraits<AudioMixerGroup>::Load(const json& value, void* field, FieldLoadContext& context) {
+    auto& target = *static_cast<AudioMixerGroup*>(field);
+    if (value.is_null()) {
+        target = AudioMixerGroup{};
+        return;
+    }
+    if (!value.is_object() || !value.contains("mixer"))
+        context.Fail("expected {\"mixer\": \"path.mixer.json\", \"group\": \"name\"} or null");
+    for (auto it = value.begin(); it != value.end(); ++it)
+        if (it.key() != "mixer" && it.key() != "group") {
+            context.PushPointer(it.key());
+            context.Fail("unknown key \"" + it.key() + "\"");
+        }
+    context.PushPointer("mixer");
+    const std::string path = fields::ExpectString(value["mixer"], context);
+    auto mixer = context.LoadAsset<AudioMixer>(path);
+    context.PopPointer();
+    std::string name = kMaster;
+    if (value.contains("group")) {
+        context.PushPointer("group");
+        name = fields::ExpectString(value["group"], context);
+        if (mixer->FindGroup(name) < 0) context.Fail("the mixer " + path + " has no group \"" + name + "\"");
+        context.PopPointer();
+    }
+    target.group = mixer->FindGroup(name);
+    target.mixer = std::move(mixer);
+}
+
+void FieldTraits<AudioMixerGroup>::Save(json& out, const void* field) {
+    const auto& g = *static_cast<const AudioMixerGroup*>(field);
+    if (!g.mixer) {
+        out = nullptr;
+        return;
+    }
+    out = json{{"mixer", Assets::Current().PathOf(g.mixer.get())}, {"group", g.mixer->GroupName(g.group)}};
+}
+
+}  // namespace engine
