@@ -2,6 +2,7 @@
 // in the same run, and the heap allocations each operation makes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -95,26 +96,49 @@ void FromChars(benchmark::State& state) {
     }
 }
 
-BENCHMARK(FormatAutoN2);
-BENCHMARK(ToCharsTwoDecimals);
-BENCHMARK(ParseKilometres);
-BENCHMARK(FromChars);
-
-// Keeps each benchmark's time per iteration for the ratios printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps each benchmark's time per iteration, by name, for the ratios printed after the run.
+class TimeKeeper : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    double Ratio(const std::string& measured, const std::string& baseline) const {
-        return nanoseconds.at(measured) / nanoseconds.at(baseline);
-    }
+    double Nanoseconds(const std::string& name) const { return nanoseconds.at(name); }
 
   private:
     std::map<std::string, double> nanoseconds;
 };
+
+// A shared machine's load drifts over seconds, so each operation and its baseline run in alternating rounds;
+// the ratio reported is the median of the rounds' ratios.
+constexpr int Rounds = 7;
+
+std::string RoundName(const char* name, int round) {
+    return std::string(name) + "/round:" + std::to_string(round);
+}
+
+void RegisterRounds() {
+    for (int round = 0; round < Rounds; ++round) {
+        benchmark::RegisterBenchmark(RoundName("FormatAutoN2", round).c_str(), FormatAutoN2)
+            ->MinWarmUpTime(0.05);
+        benchmark::RegisterBenchmark(RoundName("ToCharsTwoDecimals", round).c_str(), ToCharsTwoDecimals)
+            ->MinWarmUpTime(0.05);
+        benchmark::RegisterBenchmark(RoundName("ParseKilometres", round).c_str(), ParseKilometres)
+            ->MinWarmUpTime(0.05);
+        benchmark::RegisterBenchmark(RoundName("FromChars", round).c_str(), FromChars)->MinWarmUpTime(0.05);
+    }
+}
+
+double MedianRatio(const TimeKeeper& times, const char* measured, const char* baseline) {
+    std::vector<double> ratios;
+    for (int round = 0; round < Rounds; ++round) {
+        ratios.push_back(times.Nanoseconds(RoundName(measured, round)) /
+                         times.Nanoseconds(RoundName(baseline, round)));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
 
 template <class Operation>
 long AllocationsOf(int calls, Operation operation) {
@@ -155,13 +179,14 @@ void ReportAllocations() {
 int main(int argc, char** argv) {
     Culture::SetCurrent("en-US");
     Mensura::Initialise();
+    RegisterRounds();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    TimeKeeper times;
+    benchmark::RunSpecifiedBenchmarks(&times);
     std::printf("FormatAuto(\"N2\") / to_chars(2 decimals): %.2fx (budget 3x)\n",
-                reporter.Ratio("FormatAutoN2", "ToCharsTwoDecimals"));
+                MedianRatio(times, "FormatAutoN2", "ToCharsTwoDecimals"));
     std::printf("Parse(\"1.5 km\") / from_chars(\"1.5\"): %.2fx (budget 3x)\n",
-                reporter.Ratio("ParseKilometres", "FromChars"));
+                MedianRatio(times, "ParseKilometres", "FromChars"));
     ReportAllocations();
     benchmark::Shutdown();
 }

@@ -1,5 +1,6 @@
 #include "quantities/DecimalDigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,22 +8,16 @@
 namespace Mensurae {
 namespace {
 
-// Reads the scientific text "d.ddde±xx" into digits and point position; returns false when it has more
-// digits than fit.
-bool ReadScientific(const char* text, const char* end, DecimalDigits& out) {
-    // Counted in a local: stores through char pointers may alias out.count, which would reload it per digit.
-    int count = 0;
-    const char* at = text;
-    for (; at != end && *at != 'e'; ++at) {
-        if (*at == '.') continue;
-        if (count == DecimalDigits::MaxDigits) return false;
-        out.digits[count++] = *at;
-    }
-    int exponent = 0;
-    if (at != end) std::from_chars(at + (at[1] == '+' ? 2 : 1), end, exponent);
-    out.count = count;
-    out.pointPosition = exponent + 1;
-    return true;
+// Reads the scientific text "d.ddde±xx" (or "de±xx") of at most 17 digits into digits and point position.
+void ReadScientific(const char* text, const char* end, DecimalDigits& out) {
+    const char* exponent = std::find(text, end, 'e');
+    const long count = exponent - text > 1 ? exponent - text - 1 : 1;
+    out.digits[0] = text[0];
+    if (count > 1) std::copy(text + 2, exponent, out.digits + 1);
+    out.count = static_cast<int>(count);
+    int power = 0;
+    std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), end, power);
+    out.pointPosition = power + 1;
 }
 
 }  // namespace
@@ -33,22 +28,21 @@ DecimalDigits DecimalDigits::Of(double finiteValue) {
     if (finiteValue == 0) return result;
     const double magnitude = std::fabs(finiteValue);
     char text[32];
-    // For a normal double, the shortest text that reads back as the value is the 15-digit rounding whenever
-    // it has at most 15 digits: the value then lies within half a unit of its 15th digit. Longer texts, and
-    // subnormal values whose spacing is wider than that, are rounded anew.
+    // Start from the shortest text that reads back as the value. For a normal double it lies within half a
+    // unit of the value's 16th digit, so rounding it to 15 digits gives the value's own 15-digit rounding,
+    // unless it stops exactly halfway at the 16th digit: then only the exact value tells the way. Subnormal
+    // values are spaced wider than 15 digits resolve; they, too, are rounded from the exact value.
     auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-    if (!std::isnormal(magnitude) || !ReadScientific(text, written.ptr, result)) {
+    ReadScientific(text, written.ptr, result);
+    const bool tie = result.count == MaxDigits + 1 && result.digits[MaxDigits] == '5';
+    if (!std::isnormal(magnitude) || tie) {
         written =
             std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, MaxDigits - 1);
         ReadScientific(text, written.ptr, result);
     }
+    result.RoundToDecimals(MaxDigits - result.pointPosition);
     result.DropTrailingZeros();
     return result;
-}
-
-char DecimalDigits::DigitAt(int exponent) const {
-    const int index = pointPosition - 1 - exponent;
-    return index >= 0 && index < count ? digits[index] : '0';
 }
 
 void DecimalDigits::RoundToDecimals(int decimals) {

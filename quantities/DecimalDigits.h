@@ -8,7 +8,7 @@ namespace Mensurae {
 struct DecimalDigits {
     static constexpr int MaxDigits = 15;
 
-    char digits[MaxDigits + 1] = {};  // '0'..'9'
+    char digits[17] = {};  // '0'..'9'; room for a shortest round-trip text before it is reduced
     int count = 0;
     int pointPosition = 0;  // digits before the decimal point when positive
     bool negative = false;
@@ -17,7 +17,10 @@ struct DecimalDigits {
 
     bool IsZero() const { return count == 0; }
     // The digit standing for 10 to the power `exponent`, '0' outside the digits.
-    char DigitAt(int exponent) const;
+    char DigitAt(int exponent) const {
+        const int index = pointPosition - 1 - exponent;
+        return index >= 0 && index < count ? digits[index] : '0';
+    }
     // Rounds half away from zero so that no digit below 10 to the power -decimals remains.
     void RoundToDecimals(int decimals);
     double ToDouble() const;

@@ -55,11 +55,6 @@ const UnitTable<T>& Mensura::Table() {
     return std::get<UnitTable<T>>(TheRegistry().tables);
 }
 
-bool Mensura::ContainsUnit(const IUnit& unit, std::span<UnitGroup* const> groups) {
-    return std::any_of(groups.begin(), groups.end(),
-                       [&unit](const UnitGroup* group) { return group->HasUnit(unit); });
-}
-
 template const UnitTable<Acceleration>& Mensura::Table<Acceleration>();
 template const UnitTable<Angle>& Mensura::Table<Angle>();
 template const UnitTable<Current>& Mensura::Table<Current>();

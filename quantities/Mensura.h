@@ -90,7 +90,12 @@ class Mensura {
     static std::string FormatCompound(const T& q, const CompoundFormatInfo<T>& format);
 
     // Whether one of the groups, taken in order, holds the unit.
-    static bool ContainsUnit(const IUnit& unit, std::span<UnitGroup* const> groups);
+    static bool ContainsUnit(const IUnit& unit, std::span<UnitGroup* const> groups) {
+        for (const UnitGroup* group : groups) {
+            if (group->HasUnit(unit)) return true;
+        }
+        return false;
+    }
 
   private:
     template <class T>
@@ -105,7 +110,8 @@ class Mensura {
 
 template <class T>
 const Unit<T>* Mensura::SelectBest(const T& q, std::span<UnitGroup* const> groups) {
-    const std::vector<const Unit<T>*>& units = GetUnits<T>();
+    const UnitTable<T>& table = Table<T>();
+    const std::vector<double>& ratios = table.Ratios();
     const double magnitude = std::abs(q.BaseValue());
     // A unit fits when log10(magnitude / ratio) >= 0, that is when the quotient is at least 1 (NaN never
     // is). For a positive ratio that is magnitude >= ratio, as a correctly rounded quotient of a smaller
@@ -113,16 +119,19 @@ const Unit<T>* Mensura::SelectBest(const T& q, std::span<UnitGroup* const> group
     // Along the ascending list the fitting units come first, so the best unit is the last candidate among
     // them, or failing that the first candidate after them: the unit a scan from the smallest unit that
     // stops at the first candidate too large would keep.
-    const auto firstTooLarge =
-        std::partition_point(units.begin(), units.end(), [magnitude](const Unit<T>* unit) {
-            const double ratio = unit->Ratio();
-            return ratio > 0 ? magnitude >= ratio : magnitude > 0;
-        });
-    const auto isCandidate = [groups](const Unit<T>* unit) { return ContainsUnit(*unit, groups); };
-    const auto fitting = std::find_if(std::make_reverse_iterator(firstTooLarge), units.rend(), isCandidate);
-    if (fitting != units.rend()) return *fitting;
-    const auto larger = std::find_if(firstTooLarge, units.end(), isCandidate);
-    return larger != units.end() ? *larger : nullptr;
+    const std::size_t firstTooLarge = static_cast<std::size_t>(
+        std::partition_point(
+            ratios.begin(), ratios.end(),
+            [magnitude](double ratio) { return ratio > 0 ? magnitude >= ratio : magnitude > 0; }) -
+        ratios.begin());
+    const std::vector<const Unit<T>*>& units = table.Units();
+    for (std::size_t i = firstTooLarge; i-- > 0;) {
+        if (ContainsUnit(*units[i], groups)) return units[i];
+    }
+    for (std::size_t i = firstTooLarge; i < units.size(); ++i) {
+        if (ContainsUnit(*units[i], groups)) return units[i];
+    }
+    return nullptr;
 }
 
 template <class T>

@@ -177,6 +177,13 @@ NumberParseResult ReadNormalized(const Token& token, double& value) {
 }  // namespace
 
 NumberParseResult ParseInvariantNumber(std::string_view text, double& value) {
+    // Plain number text ("1.5", "-2e3") is exactly what std::from_chars reads, less its "inf" and "nan": when
+    // it reads the whole text and the text starts like a number, nothing else needs looking at.
+    const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    if (!digits.empty() && (IsDigit(digits.front()) || digits.front() == '.')) {
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec == std::errc() && result.ptr == text.data() + text.size()) return NumberParseResult::Ok;
+    }
     Token token;
     if (!Scan(text, token)) return NumberParseResult::NotANumber;
     if (!token.groupSeparators) {

@@ -41,6 +41,8 @@ std::size_t TrailingCodePointSize(std::string_view text) {
     return size;
 }
 
+}  // namespace
+
 std::string_view TrimUnicode(std::string_view text) {
     while (!text.empty()) {
         const std::size_t size = LeadingCodePointSize(text);
@@ -53,26 +55,6 @@ std::string_view TrimUnicode(std::string_view text) {
         text.remove_suffix(size);
     }
     return text;
-}
-
-bool IsAsciiWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool IsAscii(char c) {
-    return static_cast<std::uint8_t>(c) < 0x80;
-}
-
-}  // namespace
-
-std::string_view Trim(std::string_view text) {
-    // Most text is ASCII at both ends, and needs no decoding.
-    while (!text.empty() && IsAscii(text.front()) && IsAsciiWhiteSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsAscii(text.back()) && IsAsciiWhiteSpace(text.back()))
-        text.remove_suffix(1);
-    if (text.empty() || (IsAscii(text.front()) && IsAscii(text.back()))) return text;
-    return TrimUnicode(text);
 }
 
 std::string ReplacePlaceholder(std::string_view pattern, std::string_view baseName) {

@@ -116,7 +116,7 @@ template <class T>
 typename Unit<T>::ParseResult Unit<T>::ParseParts(std::string_view str, T& quantity,
                                                   std::string_view& unitName) {
     str = Trim(str);
-    const std::size_t space = str.find(' ');
+    const std::size_t space = static_cast<std::size_t>(std::find(str.begin(), str.end(), ' ') - str.begin());
     double number = 0;
     switch (ParseInvariantNumber(str.substr(0, space), number)) {
         case NumberParseResult::NotANumber:
@@ -126,12 +126,9 @@ typename Unit<T>::ParseResult Unit<T>::ParseParts(std::string_view str, T& quant
         case NumberParseResult::Ok:
             break;
     }
-    const Unit<T>* unit = &T::DefaultUnit();
-    if (space != std::string_view::npos) {
-        unitName = Trim(str.substr(space + 1));
-        unit = Mensura::GetUnitByName<T>(unitName);
-        if (unit == nullptr) return ParseResult::UnknownUnit;
-    }
+    if (space != str.size()) unitName = Trim(str.substr(space + 1));
+    const Unit<T>* unit = space == str.size() ? &T::DefaultUnit() : Mensura::GetUnitByName<T>(unitName);
+    if (unit == nullptr) return ParseResult::UnknownUnit;
     quantity = unit->ConvertFrom(number);
     return ParseResult::Ok;
 }

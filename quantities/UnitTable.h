@@ -23,6 +23,8 @@ class UnitTable {
         // Units of equal ratio keep the order they were declared in.
         std::stable_sort(units.begin(), units.end(),
                          [](const Unit<T>* a, const Unit<T>* b) { return a->CompareTo(*b) < 0; });
+        for (const Unit<T>* unit : units)
+            ratios.push_back(unit->Ratio());
         std::vector<std::pair<std::string, const Unit<T>*>> entries;
         for (const Unit<T>* unit : units) {
             for (std::string& name : unit->GetUnitNames())
@@ -38,11 +40,13 @@ class UnitTable {
     }
 
     const std::vector<const Unit<T>*>& Units() const { return units; }
+    // The ratio of each unit of Units(), read once.
+    const std::vector<double>& Ratios() const { return ratios; }
 
     const Unit<T>* Find(std::string_view name) const {
         for (std::size_t slot = Hash(name);; ++slot) {
             const Entry& entry = names[slot & (names.size() - 1)];
-            if (entry.unit == nullptr || entry.name == name) return entry.unit;
+            if (entry.unit == nullptr || SameName(entry.name, name)) return entry.unit;
         }
     }
 
@@ -51,6 +55,15 @@ class UnitTable {
         std::string name;
         const Unit<T>* unit = nullptr;  // nullptr: an empty slot
     };
+
+    // Names are a few bytes long: comparing them in place beats a call to memcmp.
+    static bool SameName(const std::string& a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
 
     // FNV-1a: short names hash in a few cycles, and the table size is a power of two.
     static std::size_t Hash(std::string_view name) {
@@ -75,6 +88,7 @@ class UnitTable {
     }
 
     std::vector<const Unit<T>*> units;
+    std::vector<double> ratios;
     // Open addressing with linear probing over every name of every unit.
     std::vector<Entry> names;
 };
