@@ -22,6 +22,8 @@ enum class GamepadAxis : uint8_t {
     RightTrigger
 };
 
+constexpr size_t kGamepadAxes = 7;
+
 std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
 
 struct AxisSettings {

@@ -158,13 +158,11 @@ void Input::SetPointer(Vec2 pixels) {
 }
 
 void Input::AddScroll(float notches) {
-    for (AxisState& axis : axes)
-        if (axis.settings.wheel != 0) axis.scrolled += notches;
+    scrolled += notches;
 }
 
 void Input::SetGamepadAxis(GamepadAxis which, float value) {
-    for (AxisState& axis : axes)
-        if (axis.settings.gamepad == which && which != GamepadAxis::None) axis.analog = value;
+    if (which != GamepadAxis::None) gamepad.at(static_cast<size_t>(which)) = value;
 }
 
 void Input::SetAxisRaw(std::string_view name, float value) {
@@ -188,6 +186,7 @@ void Input::BeginFrame(float dt) {
         b.Step();
     for (AxisState& axis : axes)
         StepAxis(axis, dt);
+    scrolled = 0;
 }
 
 void Input::StepAxis(AxisState& axis, float dt) const {
@@ -205,9 +204,9 @@ void Input::StepAxis(AxisState& axis, float dt) const {
         axis.digital = MoveTowards(axis.digital, 0, s.gravity * dt);
     }
     // Inside the dead zone a stick reads 0; outside it passes unchanged, so scripted values read as written.
-    const float analog = std::abs(axis.analog) <= s.deadZone ? 0.0f : axis.analog;
-    const float wheel = axis.scrolled * s.wheel;
-    axis.scrolled = 0;
+    const float raw = LargerMagnitude(axis.analog, gamepad[static_cast<size_t>(s.gamepad)]);
+    const float analog = std::abs(raw) <= s.deadZone ? 0.0f : raw;
+    const float wheel = scrolled * s.wheel;
     axis.value = LargerMagnitude(LargerMagnitude(axis.digital, analog), wheel);
 }
 
@@ -219,7 +218,9 @@ void Input::Reset() {
     for (ButtonState& b : joystick)
         b.Reset();
     for (AxisState& axis : axes)
-        axis.digital = axis.analog = axis.scrolled = axis.value = 0;
+        axis.digital = axis.analog = axis.value = 0;
+    gamepad.fill(0);
+    scrolled = 0;
 }
 
 // ---- settings ----

@@ -73,9 +73,8 @@ class Input {
     struct AxisState {
         std::string name;
         AxisSettings settings;
-        float digital = 0;   // driven by keys, with sensitivity and gravity
-        float analog = 0;    // the gamepad's or the script's raw value
-        float scrolled = 0;  // wheel notches since the last frame
+        float digital = 0;  // driven by keys, with sensitivity and gravity
+        float analog = 0;   // the script's raw value
         float value = 0;
     };
 
@@ -88,6 +87,8 @@ class Input {
     std::array<ButtonState, kButtons> mouse;
     std::array<ButtonState, kButtons> joystick;
     Vec2 pointer{0, 0};
+    float scrolled = 0;                         // wheel notches since the last frame
+    std::array<float, kGamepadAxes> gamepad{};  // by GamepadAxis; None stays 0
     std::vector<AxisState> axes;
     bool axesConfigured = false;
     bool firstFrame = true;
