@@ -1,5 +1,7 @@
 #include "quantities/Angle.h"
 
+#include "quantities/Mensura.h"
+
 namespace Mensurae {
 namespace {
 
@@ -12,6 +14,7 @@ struct AngleUnits {
 };
 
 const AngleUnits& Units() {
+    Mensura::Initialise();
     static const AngleUnits units;
     return units;
 }

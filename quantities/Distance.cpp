@@ -1,5 +1,7 @@
 #include "quantities/Distance.h"
 
+#include "quantities/Mensura.h"
+
 namespace Mensurae {
 namespace {
 
@@ -19,6 +21,7 @@ struct DistanceUnits {
 };
 
 const DistanceUnits& Units() {
+    Mensura::Initialise();
     static const DistanceUnits units;
     return units;
 }

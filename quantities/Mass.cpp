@@ -1,5 +1,7 @@
 #include "quantities/Mass.h"
 
+#include "quantities/Mensura.h"
+
 namespace Mensurae {
 namespace {
 
@@ -10,6 +12,7 @@ struct MassUnits {
 };
 
 const MassUnits& Units() {
+    Mensura::Initialise();
     static const MassUnits units;
     return units;
 }

@@ -31,6 +31,20 @@ UnitTable<T> BuildTable() {
     return UnitTable<T>(std::move(units));
 }
 
+// Set while this thread builds the registry: the units, groups and tables it reaches through the public
+// accessors are being made right here, not awaited.
+thread_local bool building = false;
+
+class BuildingScope {
+  public:
+    BuildingScope() { building = true; }
+    ~BuildingScope() { building = false; }
+    BuildingScope(const BuildingScope&) = delete;
+    BuildingScope& operator=(const BuildingScope&) = delete;
+};
+
+// Every unit of the library is made while the registry is built, so no two threads ever fill the shared
+// groups at once: each public accessor waits for the build first.
 template <class... Types>
 struct Registry {
     std::tuple<UnitTable<Types>...> tables{BuildTable<Types>()...};
@@ -39,15 +53,20 @@ struct Registry {
 using LibraryRegistry = Registry<Acceleration, Angle, Current, Distance, Mass, Ratio, Resistance, Temperature,
                                  Time, Velocity, Voltage>;
 
+LibraryRegistry Build() {
+    const BuildingScope scope;
+    return LibraryRegistry{};
+}
+
 const LibraryRegistry& TheRegistry() {
-    static const LibraryRegistry registry;
+    static const LibraryRegistry registry = Build();
     return registry;
 }
 
 }  // namespace
 
 void Mensura::Initialise() {
-    TheRegistry();
+    if (!building) TheRegistry();
 }
 
 template <class T>

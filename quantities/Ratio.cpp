@@ -1,5 +1,7 @@
 #include "quantities/Ratio.h"
 
+#include "quantities/Mensura.h"
+
 namespace Mensurae {
 namespace {
 
@@ -10,6 +12,7 @@ struct RatioUnits {
 };
 
 const RatioUnits& Units() {
+    Mensura::Initialise();
     static const RatioUnits units;
     return units;
 }

@@ -48,6 +48,7 @@ class SI {
     static const UnitSI<T>& Yotta() { return Units()[19]; }
 
     static const std::array<UnitSI<T>, SIPrefixes.size()>& Units() {
+        Mensura::Initialise();
         static const std::array<UnitSI<T>, SIPrefixes.size()> units =
             Make(std::make_index_sequence<SIPrefixes.size()>());
         return units;

@@ -1,5 +1,7 @@
 #include "quantities/Temperature.h"
 
+#include "quantities/Mensura.h"
+
 namespace Mensurae {
 namespace {
 
@@ -19,6 +21,7 @@ struct TemperatureUnits {
 };
 
 const TemperatureUnits& Units() {
+    Mensura::Initialise();
     static const TemperatureUnits units;
     return units;
 }

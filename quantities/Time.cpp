@@ -1,5 +1,7 @@
 #include "quantities/Time.h"
 
+#include "quantities/Mensura.h"
+
 namespace Mensurae {
 namespace {
 
@@ -12,6 +14,7 @@ struct TimeUnits {
 };
 
 const TimeUnits& Units() {
+    Mensura::Initialise();
     static const TimeUnits units;
     return units;
 }

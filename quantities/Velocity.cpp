@@ -1,5 +1,7 @@
 #include "quantities/Velocity.h"
 
+#include "quantities/Mensura.h"
+
 namespace Mensurae {
 namespace {
 
@@ -12,6 +14,7 @@ struct VelocityUnits {
 };
 
 const VelocityUnits& Units() {
+    Mensura::Initialise();
     static const VelocityUnits units;
     return units;
 }

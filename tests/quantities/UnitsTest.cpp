@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,17 +122,29 @@ TEST(Registry, ADuplicateNameStopsTheTableNamingTypeAndName) {
     }
 }
 
-TEST(Registry, ConcurrentFirstUseSeesOneCompleteRegistry) {
+// Each test runs in a process of its own, so this is the library's first use: every thread starts it through
+// a different door, and the shared groups must come out whole.
+TEST(Registry, ConcurrentFirstUseThroughAnyAccessorBuildsOneRegistry) {
+    const std::function<void()> firstUses[] = {
+        [] { Mass::Gram(); },
+        [] { Distance::Meter(); },
+        [] { SI<Voltage>::Kilo(); },
+        [] { UnitGroup::Metric(); },
+        [] { Time::HourMinuteSecond(); },
+        [] { Temperature::Parse("1 °C"); },
+        [] { Mensura::GetUnits<Angle>(); },
+        [] { Mensura::FormatAuto(Distance(5), "", false); },
+    };
     std::vector<std::thread> threads;
-    std::vector<std::string> labels(8);
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        threads.emplace_back([&labels, i] { labels[i] = Mensura::FormatAuto(Distance(1234.5), "", false); });
-    }
+    for (const auto& firstUse : firstUses)
+        threads.emplace_back(firstUse);
     for (std::thread& thread : threads)
         thread.join();
-    for (const std::string& label : labels)
-        EXPECT_EQ(label, labels.front());
-    EXPECT_TRUE(UnitGroup::Common().HasUnit(SI<Distance>::Kilo()));
+    // Metric: 19 lengths, 20 masses, 17 angles, 17 each of current, resistance and voltage, 3 rates.
+    EXPECT_EQ(UnitGroup::Metric().Units().size(), 19u + 20 + 17 + 3 * 17 + 3);
+    // Common: 9 lengths, 7 masses, 3 angles, 16 each electrical, and 12 units of the types without prefixes.
+    EXPECT_EQ(UnitGroup::Common().Units().size(), 9u + 7 + 3 + 3 * 16 + 12);
+    EXPECT_EQ(UnitGroup::MetricThousands().Units().size(), 6 * 17u);
 }
 
 TEST(Exceptions, UnitNameNotFoundCarriesTheNameAndThreeLines) {
