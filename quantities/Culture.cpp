@@ -34,12 +34,19 @@ std::string Utf8(const icu::DecimalFormatSymbols& symbols,
 }
 
 NumberSymbols ReadSymbols(const std::string& localeId) {
-    const icu::Locale locale(localeId.c_str());
+    const icu::Locale locale = icu::Locale::createCanonical(localeId.c_str());
     UErrorCode status = U_ZERO_ERROR;
     const icu::DecimalFormatSymbols symbols(locale, status);
     std::unique_ptr<icu::NumberFormat> format(icu::NumberFormat::createInstance(locale, status));
     const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(format.get());
     if (U_FAILURE(status) || decimal == nullptr) return Culture::Invariant();
+    // For a language it has no data for, ICU answers with its default locale, which follows the environment;
+    // an unknown name means the invariant culture instead.
+    UErrorCode actualStatus = U_ZERO_ERROR;
+    const icu::Locale actual = symbols.getLocale(ULOC_ACTUAL_LOCALE, actualStatus);
+    if (U_FAILURE(actualStatus) || std::string_view(actual.getLanguage()) != locale.getLanguage()) {
+        return Culture::Invariant();
+    }
 
     NumberSymbols result;
     result.decimalSeparator = Utf8(symbols, icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);

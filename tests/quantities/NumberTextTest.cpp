@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         CultureCase{"hi-IN", 12345678.9, "N2", "1,23,45,678.90"}, CultureCase{"hi-IN", 123.4, "N2", "123.40"},
         CultureCase{"hi-IN", 1234, "N0", "1,234"}, CultureCase{"sv-SE", -1234.5, "N2", "\u22121\u00A0234,50"},
         CultureCase{"de_DE.UTF-8", 1234.5, "N1", "1.234,5"}, CultureCase{"", 1234.5, "N2", "1,234.50"},
-        CultureCase{"C", 1234.5, "N2", "1,234.50"}, CultureCase{"de-DE", 1234.5, "0", "1235"}));
+        CultureCase{"C", 1234.5, "N2", "1,234.50"}, CultureCase{"xx-YY", 1234.5, "N2", "1,234.50"},
+        CultureCase{"de-AT", 1234.5, "N2", "1\u00A0234,50"}, CultureCase{"de-DE", 1234.5, "0", "1235"}));
 
 TEST(Cultures, TheEnvironmentNamesTheCurrentCulture) {
     const auto fromEnvironment = [](const char* all, const char* numeric, const char* lang) {
