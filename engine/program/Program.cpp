@@ -1,0 +1,181 @@
+#include "engine/program/Program.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
+#include "engine/program/InputScript.h"
+#include "engine/program/OptionParser.h"
+#include "engine/program/Platform.h"
+#include "engine/program/Trace.h"
+#include "engine/render/RenderComponents.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 10;
+
+// Sits between the world and the platform: adds the scripted input after the platform's own, and writes
+// the trace once the frame is over.
+class ProgramDriver : public FrameDriver {
+  public:
+    ProgramDriver(Platform& platform_, std::optional<InputScript> script_, std::ofstream* trace_)
+        : platform(platform_), script(std::move(script_)), trace(trace_) {}
+
+    void PollInput(World& world) override {
+        platform.PollInput(world);
+        if (script) script->Apply(world, world.GameClock().Now());
+    }
+    void Render(World& world) override { platform.Render(world); }
+    void EndFrame(World& world) override {
+        platform.EndFrame(world);
+        if (trace) WriteTrace(world);
+    }
+
+  private:
+    void WriteTrace(World& world) {
+        nlohmann::json frame;
+        frame["t"] = world.GameClock().Now();
+        frame["frame"] = world.GameClock().FrameCount();
+        nlohmann::json scenes = nlohmann::json::array();
+        for (const auto& s : world.LoadedScenes())
+            if (s->BuildIndex() >= 0 || world.Scenes().BuildIndexOf(s->Name()) >= 0)
+                scenes.push_back(s->Name());
+        frame["scenes"] = std::move(scenes);
+        const RenderStats& stats = world.Service().render.lastFrame;
+        frame["drawCalls"] = stats.drawCalls;
+        frame["triangles"] = stats.triangles;
+        FillTrace(frame);
+        *trace << frame.dump() << '\n';
+    }
+
+    Platform& platform;
+    std::optional<InputScript> script;
+    std::ofstream* trace;
+};
+
+std::vector<std::filesystem::path> ContentRoots(const ProgramOptions& options) {
+    std::filesystem::path content =
+        options.content.empty() ? std::filesystem::path(TENFOLD_CONTENT_DIR) : options.content;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec))
+        throw std::runtime_error("the content folder " + content.string() + " does not exist");
+    return {content, std::filesystem::path(TENFOLD_GENERATED_CONTENT_DIR)};
+}
+
+std::unique_ptr<Platform> OpenPlatform(ProgramOptions& options, World& world) {
+    std::string error;
+    if (!options.headless) {
+        if (auto desktop = MakeDesktopPlatform()) {
+            if (desktop->Open(options, world, error)) return desktop;
+            std::cerr << "tenfold: " << error << "\n";
+        } else {
+            std::cerr << "tenfold: this build has no desktop window.\n";
+        }
+        std::cerr << "tenfold: running headless without rendering instead (see --help for --headless).\n";
+        options.headless = options.noGpu = true;
+    }
+    std::unique_ptr<Platform> platform = options.noGpu ? MakeNoGpuPlatform() : MakeOffscreenPlatform();
+    if (!platform) throw std::runtime_error("this build has no offscreen renderer; use --no-gpu");
+    if (!platform->Open(options, world, error)) throw std::runtime_error(error);
+    return platform;
+}
+
+void TakeDueScreenshots(Platform& platform, std::vector<ScreenshotRequest>& pending, double now) {
+    while (!pending.empty() && pending.front().time <= now + 1e-9) {
+        std::string error;
+        if (!platform.SaveScreenshot(pending.front().file, error))
+            throw std::runtime_error("screenshot " + pending.front().file.string() + ": " + error);
+        std::cout << "tenfold: wrote " << pending.front().file.string() << " at t=" << now << "\n";
+        pending.erase(pending.begin());
+    }
+}
+
+int Run(ProgramOptions options, const ProgramHooks& hooks) {
+    RegisterEngineComponents();
+    RegisterRenderComponents();
+    if (hooks.registerComponents) hooks.registerComponents();
+    if (!options.trace.empty() && hooks.registerTrace) hooks.registerTrace();
+    if (options.seed) Random::Seed(*options.seed);
+
+    Prefs prefs(options.prefs.empty() ? Prefs::DefaultFile() : options.prefs);
+    Prefs::SetCurrent(&prefs);
+
+    World world;
+    world.Service().assets.SetRoots(ContentRoots(options));
+    AddBuiltinMeshAssets();
+    SceneManager& scenes = world.Scenes();
+    scenes.ReadBuildOrder();
+
+    if (hooks.runMode) {
+        const int code = hooks.runMode(world, options);
+        if (code >= 0) return code;
+    }
+
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) script = InputScript::Load(options.inputScript);
+    std::ofstream trace;
+    if (!options.trace.empty()) {
+        trace.open(options.trace);
+        if (!trace) throw std::runtime_error("cannot write the trace file " + options.trace.string());
+    }
+
+    std::unique_ptr<Platform> platform = OpenPlatform(options, world);
+    if (options.headless && !options.frames && !options.seconds) options.seconds = kDefaultHeadlessSeconds;
+    ProgramDriver driver(*platform, std::move(script), trace.is_open() ? &trace : nullptr);
+    world.SetDriver(&driver);
+
+    const std::string first = options.scene.empty() ? scenes.BuildOrder().at(0) : options.scene;
+    scenes.LoadNow(first, LoadMode::Single);
+
+    std::vector<ScreenshotRequest> shots = options.screenshots;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    for (int64_t frame = 0;; ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        world.Frame(platform->NextFrameTime());
+        const double now = world.GameClock().Now();
+        TakeDueScreenshots(*platform, shots, now);
+        if (platform->QuitRequested()) break;
+        if (options.seconds && now + 1e-9 >= *options.seconds) break;
+    }
+    world.SetDriver(nullptr);
+    if (!shots.empty())
+        std::cerr << "tenfold: the run ended before " << shots.size() << " screenshot(s) were due\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
+    ParsedCommandLine parsed;
+    try {
+        parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), hooks);
+    } catch (const UsageError& e) {
+        std::cerr << "tenfold: " << e.what() << "\n";
+        return 64;
+    }
+    if (parsed.help) {
+        std::cout << HelpText(hooks);
+        return 0;
+    }
+    try {
+        return Run(std::move(parsed.options), hooks);
+    } catch (const ContentError& e) {
+        std::cerr << "tenfold: content error: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "tenfold: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace engine

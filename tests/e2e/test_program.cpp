@@ -1,0 +1,110 @@
+// The tenfold program as a user runs it: options, content errors, a headless run with a trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string output;
+};
+
+Result RunTenfold(const std::string& args) {
+    const std::string command = std::string(TENFOLD_BINARY_DIR) + "/tenfold " + args + " 2>&1";
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        r.output.append(buffer, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    ProgramTest() : dir(fs::temp_directory_path() / ("tenfold-e2e-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir / "content" / "scenes");
+        Write("content/build.json", R"({"scenes": ["Start"]})");
+        Write("content/scenes/Start.json", R"({"nodes": [{"name": "Thing", "position": [0, 0, 5]}]})");
+    }
+    ~ProgramTest() override { fs::remove_all(dir); }
+
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(dir / relative) << text;
+    }
+    std::string Common() const {
+        return "--headless --no-gpu --content " + (dir / "content").string() + " --prefs " +
+               (dir / "prefs.json").string();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramTest, HelpAndBadOptions) {
+    Result help = RunTenfold("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"--bogus", "unknown option \"--bogus\""},
+        {"--dt", "--dt: needs a value"},
+        {"--dt fast", "--dt: not a number: \"fast\""},
+        {"--screenshot 3", "--screenshot: expected TIME:FILE.png"},
+    };
+    for (auto [args, message] : bad) {
+        Result r = RunTenfold(args);
+        EXPECT_EQ(r.code, 64) << args;
+        EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(ProgramTest, HeadlessRunWritesOneTraceLinePerFrame) {
+    const fs::path trace = dir / "trace.jsonl";
+    Result r = RunTenfold(Common() + " --dt 0.02 --frames 50 --trace " + trace.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(trace);
+    std::string line;
+    int frames = 0;
+    nlohmann::json last;
+    while (std::getline(in, line)) {
+        last = nlohmann::json::parse(line);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 50);
+    EXPECT_NEAR(last["t"].get<double>(), 49 * 0.02, 1e-6);
+    EXPECT_EQ(last["frame"], 49);
+    EXPECT_EQ(last["scenes"], nlohmann::json::array({"Start"}));
+}
+
+TEST_F(ProgramTest, ContentAndScriptErrorsNameTheFileAndValue) {
+    Write("content/scenes/Start.json", R"({"nodes": [{"name": "x", "components": [{"type": "Nonsense"}]}]})");
+    Result r = RunTenfold(Common() + " --frames 1");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(
+        r.output.find("scenes/Start.json: /nodes/0/components/0/type: unknown component type \"Nonsense\""),
+        std::string::npos)
+        << r.output;
+
+    Write("content/scenes/Start.json", R"({"nodes": []})");
+    Write("script.json", R"({"events": [{"t": 1, "key": "Hyper", "down": true}]})");
+    r = RunTenfold(Common() + " --frames 1 --input " + (dir / "script.json").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("/events/0/key: unknown key \"Hyper\""), std::string::npos) << r.output;
+
+    r = RunTenfold("--headless --no-gpu --frames 1 --content " + (dir / "nowhere").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("does not exist"), std::string::npos) << r.output;
+}
+
+}  // namespace
