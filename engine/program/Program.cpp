@@ -129,6 +129,7 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     }
 
     std::unique_ptr<Platform> platform = OpenPlatform(options, world);
+    if (!options.audioOut.empty()) world.Service().audio.RecordTo(options.audioOut);
     if (options.headless && !options.frames && !options.seconds) options.seconds = kDefaultHeadlessSeconds;
     ProgramDriver driver(*platform, std::move(script), trace.is_open() ? &trace : nullptr);
     world.SetDriver(&driver);
