@@ -28,10 +28,12 @@ DecimalDigits DecimalDigits::Of(double finiteValue) {
     if (finiteValue == 0) return result;
     const double magnitude = std::fabs(finiteValue);
     char text[32];
-    // Start from the shortest text that reads back as the value. For a normal double it lies within half a
-    // unit of the value's 16th digit, so rounding it to 15 digits gives the value's own 15-digit rounding,
-    // unless it stops exactly halfway at the 16th digit: then only the exact value tells the way. Subnormal
-    // values are spaced wider than 15 digits resolve; they, too, are rounded from the exact value.
+    // Start from the shortest text that reads back as the value. With 15 digits or fewer it is the value's
+    // 15-digit rounding, as a normal double lies closer to it than half a step of the 15th digit. With 16 or
+    // 17 it rounds to the value's 15 digits as well: a rounding boundary between the two would have been a
+    // closer 16-digit text than the one chosen. Only when the text is that boundary itself, halfway at the
+    // 16th digit, does the exact value have to tell the way; and subnormal values, spaced wider than 15
+    // digits resolve, are always rounded from the exact value.
     auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
     ReadScientific(text, written.ptr, result);
     const bool tie = result.count == MaxDigits + 1 && result.digits[MaxDigits] == '5';
