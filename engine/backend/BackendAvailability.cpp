@@ -1,10 +1,11 @@
-// This build carries no GPU backend: the program says so and offers the no-GPU mode.
+// The GPU platforms this build carries: offscreen rendering through EGL, and the desktop window.
+#include "engine/backend/headless/OffscreenPlatform.h"
 #include "engine/program/Platform.h"
 
 namespace engine {
 
 std::unique_ptr<Platform> MakeOffscreenPlatform() {
-    return nullptr;
+    return std::make_unique<OffscreenPlatform>();
 }
 std::unique_ptr<Platform> MakeDesktopPlatform() {
     return nullptr;

@@ -1,0 +1,14 @@
+// World-space normal for one directional light, plus what the unlit shaders pass on.
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec4 v_Color;
+out float v_FogDistance;
+
+void main() {
+    vec4 world = tf_ObjectToWorld * vec4(a_Position, 1.0);
+    gl_Position = tf_MatrixVP * world;
+    v_Normal = tf_NormalToWorld * a_Normal;
+    v_UV = a_UV0;
+    v_Color = a_Color;
+    v_FogDistance = distance(world.xyz, tf_CameraPosition);
+}

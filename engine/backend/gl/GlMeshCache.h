@@ -1,0 +1,57 @@
+#pragma once
+// The GPU copies of meshes: one vertex array per mesh, uploaded when first drawn and again whenever the
+// mesh's version moves on. Entries hold the mesh weakly, so a mesh that has died is told apart from a new
+// one at the same address, and Sweep() frees the buffers of dead ones.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/gl/GlState.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer;
+
+struct GlMesh {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    std::weak_ptr<const Mesh> owner;
+};
+
+class GlMeshCache {
+  public:
+    explicit GlMeshCache(GlState& state_) : state(state_) {}
+    ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+
+    // The renderer's mesh on the GPU; nullptr when it has none.
+    const GlMesh* Get(const MeshRenderer& renderer);
+    const GlMesh* Get(const std::shared_ptr<Mesh>& mesh);
+    void Sweep();
+
+  private:
+    GlMesh* Find(const Mesh& mesh);
+    GlMesh& Insert(const std::shared_ptr<Mesh>& mesh);
+    void Upload(GlMesh& gpu, const Mesh& mesh);
+
+    struct PackedVertex {
+        float position[3];
+        float normal[3];
+        float uv0[2];
+        float uv1[2];
+        uint8_t color[4];
+    };
+
+    GlState& state;
+    std::unordered_map<const Mesh*, GlMesh> meshes;
+    std::vector<PackedVertex> staging;
+};
+
+}  // namespace engine

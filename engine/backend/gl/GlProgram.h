@@ -1,0 +1,74 @@
+#pragma once
+// One shader file compiled and linked for the GL context that is current, with the locations of the
+// built-in uniforms and of every declared parameter. Texture parameters get texture units in declaration
+// order.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/backend/gl/GlslPrelude.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+enum class Builtin {
+    ObjectToWorld,
+    NormalToWorld,
+    MatrixV,
+    MatrixP,
+    MatrixVP,
+    MatrixMVP,
+    CameraPosition,
+    Time,
+    LightDirection,
+    LightColor,
+    AmbientLight,
+    FogColor,
+    FogDensity,
+    Count
+};
+
+class Material;
+
+enum class DefaultTexture { White, Black, Grey };
+
+class GlProgram {
+  public:
+    struct Parameter {
+        PropertyId id;
+        PropertyType type;
+        GLint location;
+        int unit;  // texture unit, for texture parameters
+        float defaultFloat;
+        Color defaultColor;
+        DefaultTexture defaultTexture;
+    };
+
+    // Throws std::runtime_error naming the shader file, the stage and GL's log when a stage does not compile
+    // or the program does not link.
+    GlProgram(const Shader& shader, GlslDialect dialect);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    GLuint Id() const { return id; }
+    GLint Location(Builtin b) const { return builtins[static_cast<size_t>(b)]; }
+    const std::vector<Parameter>& Parameters() const { return parameters; }
+    // The location of a parameter by id, -1 when the shader declares it but never reads it, or lacks it.
+    GLint LocationOf(PropertyId id) const;
+
+    // Which material's values the program's uniforms hold, so an unchanged material is not uploaded again.
+    const Material* boundMaterial = nullptr;
+    uint64_t boundMaterialVersion = 0;
+    // Which camera's built-ins the program holds.
+    uint64_t boundCameraSerial = 0;
+
+  private:
+    GLuint id = 0;
+    std::array<GLint, static_cast<size_t>(Builtin::Count)> builtins{};
+    std::vector<Parameter> parameters;
+};
+
+}  // namespace engine

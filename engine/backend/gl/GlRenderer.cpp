@@ -1,0 +1,245 @@
+#include "engine/backend/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
+#include "engine/render/BuiltinMeshes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLabelFont = "DejaVu Sans";
+constexpr const char* kTextShader = "shaders/text.shader.json";
+constexpr uint64_t kSweepEveryFrames = 120;
+
+Vec3 Rgb(Color c, float scale = 1) {
+    return Vec3(c.r, c.g, c.b) * scale;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(World& world_, GlslDialect dialect)
+    : world(world_),
+      programs(dialect),
+      atlas(SdfFontAtlas::FindFont(kLabelFont)),
+      skyCube(BuiltinMesh("Cube")) {
+    world.Service().render.drawCamera = [this](Camera& camera) { DrawCamera(camera); };
+}
+
+GlRenderer::~GlRenderer() {
+    if (World::HasCurrent() && &World::Current() == &world) world.Service().render.drawCamera = nullptr;
+}
+
+void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
+    ++frame;
+    labels.BeginFrame(frame);
+    state.Forget();
+    const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
+    GlFrameBuffer& eyes = scaled ? EyeBuffer(target, settings.renderScale) : target;
+    for (GlFrameBuffer* buffer : {&target, &eyes}) {
+        state.BindFramebuffer(buffer->Id());
+        state.SetViewport({0, 0, buffer->Width(), buffer->Height()});
+        state.SetDepth(true, true);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawEyes(eyes, settings);
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, eyes.Id());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.Id());
+        glBlitFramebuffer(0, 0, eyes.Width(), eyes.Height(), 0, 0, target.Width(), target.Height(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        state.Forget();
+    }
+    world.Service().render.lastFrame = stats;
+    stats = {};
+    if (frame % kSweepEveryFrames == 0) Sweep();
+}
+
+GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale) {
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.Width()) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(target.Height()) * scale)));
+    if (!eyeBuffer || eyeBuffer->Width() != w || eyeBuffer->Height() != h)
+        eyeBuffer = std::make_unique<GlFrameBuffer>(w, h, 24);
+    return *eyeBuffer;
+}
+
+void GlRenderer::DrawEyes(GlFrameBuffer& eyes, const FrameSettings& settings) {
+    SortCameras();
+    RenderLists& lists = world.Service().render;
+    const int w = eyes.Width(), h = eyes.Height(), half = w / 2;
+    for (Camera* camera : cameras) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        if (camera->targetTexture) {
+            lists.RenderNow(*camera);
+            continue;
+        }
+        if (!settings.stereo) {
+            screen = Screen{eyes.Id(), {0, 0, w, h}, 0};
+            lists.RenderNow(*camera);
+            continue;
+        }
+        // The left eye stands half the eye distance to the camera's left, so the world shifts right for it.
+        screen = Screen{eyes.Id(), {0, 0, half, h}, settings.eyeDistance / 2};
+        lists.RenderNow(*camera);
+        screen = Screen{eyes.Id(), {half, 0, w - half, h}, -settings.eyeDistance / 2};
+        lists.RenderNow(*camera);
+    }
+    screen = Screen{eyes.Id(), {0, 0, w, h}, 0};
+}
+
+void GlRenderer::SortCameras() {
+    // Insertion sort: stable, allocation-free, and there are only a few cameras.
+    cameras.assign(world.Service().render.cameras.begin(), world.Service().render.cameras.end());
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
+}
+
+void GlRenderer::DrawCamera(Camera& camera) {
+    GLuint framebuffer = screen.framebuffer;
+    PixelRect rect = screen.rect;
+    float eyeShift = screen.eyeShift;
+    if (camera.targetTexture) {
+        const GlFrameBuffer& target = textures.Target(camera.targetTexture);
+        framebuffer = target.Id();
+        rect = {0, 0, target.Width(), target.Height()};
+        eyeShift = 0;
+    }
+    const CameraView view = ViewOf(camera, rect, eyeShift);
+    if (drawLists.size() <= nesting) drawLists.push_back(std::make_unique<GlDrawList>());
+    GlDrawList& list = *drawLists[nesting];
+    list.Collect(world.Service().render.renderers, view);
+    ++nesting;
+    for (const MeshRenderer* r : list.Seen())
+        world.RunBeforeRender(r->GetNode(), camera);
+    --nesting;
+    list.Build(programs, view);
+
+    const SceneInputs scene = ReadScene();
+    state.BindFramebuffer(framebuffer);
+    state.SetViewport(rect);
+    Clear(camera);
+    DrawSky(camera, view, scene);
+    DrawItems(list.Opaque(), view, scene);
+    DrawItems(list.Transparent(), view, scene);
+    DrawLabels(view, scene);
+    if (camera.targetTexture) ++camera.targetTexture->drawCount;
+}
+
+CameraView GlRenderer::ViewOf(const Camera& camera, const PixelRect& rect, float eyeShift) {
+    CameraView view;
+    view.view = glm::translate(Mat4(1), Vec3(eyeShift, 0, 0)) * camera.WorldToCameraMatrix();
+    view.projection = camera.ProjectionMatrix(camera.AspectFor(rect.width, rect.height));
+    view.viewProjection = view.projection * view.view;
+    view.position = Vec3(glm::inverse(view.view)[3]);
+    view.cullingMask = camera.cullingMask;
+    view.frustum = Frustum(view.viewProjection);
+    view.serial = ++cameraSerial;
+    return view;
+}
+
+SceneInputs GlRenderer::ReadScene() const {
+    const RenderLists& lists = world.Service().render;
+    SceneInputs scene;
+    scene.time = static_cast<float>(world.GameClock().Now());
+    for (const Light* light : lists.lights) {
+        if (!light->IsActiveAndEnabled()) continue;
+        scene.lightDirection = -light->GetNode().Forward();
+        scene.lightColor = Rgb(light->color, light->intensity);
+        break;
+    }
+    scene.ambient = Rgb(lists.settings.ambientLight);
+    scene.fogColor = Rgb(lists.settings.fogColor);
+    scene.fogDensity = lists.settings.fog ? lists.settings.fogDensity : 0;
+    return scene;
+}
+
+void GlRenderer::Clear(const Camera& camera) {
+    GLbitfield mask = 0;
+    switch (camera.clearMode) {
+        case ClearMode::Skybox:
+        case ClearMode::Color:
+            mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        case ClearMode::DepthOnly:
+            mask = GL_DEPTH_BUFFER_BIT;
+            break;
+        case ClearMode::Nothing:
+            return;
+    }
+    const Color c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    state.SetDepth(true, true);
+    glClear(mask);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const CameraView& view, const SceneInputs& scene) {
+    if (camera.clearMode != ClearMode::Skybox) return;
+    const std::shared_ptr<Material>& sky =
+        camera.skybox ? camera.skybox : world.Service().render.settings.skybox;
+    if (!sky || !sky->GetShader()) return;
+    const GlMesh* mesh = meshes.Get(skyCube);
+    GlProgram& program = programs.Get(sky->GetShader());
+    binder.Use(program, view, scene);
+    binder.BindMaterial(program, *sky);
+    // The sky sits behind everything: its shader puts it on the far plane, and it writes no depth.
+    state.SetBlend(sky->GetShader()->blend);
+    state.SetCull(CullMode::Off, false);
+    state.SetDepth(true, false);
+    binder.SetObject(program, view, glm::translate(Mat4(1), view.position));
+    state.BindVertexArray(mesh->vao);
+    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += mesh->indexCount / 3;
+}
+
+void GlRenderer::DrawItems(const std::vector<GlDrawList::Item>& items, const CameraView& view,
+                           const SceneInputs& scene) {
+    for (const GlDrawList::Item& item : items) {
+        const GlMesh* mesh = meshes.Get(*item.renderer);
+        if (!mesh || mesh->indexCount == 0) continue;
+        binder.Use(*item.program, view, scene);
+        binder.BindMaterial(*item.program, *item.material);
+        ApplyShaderState(*item.material->GetShader());
+        binder.SetObject(*item.program, view, item.renderer->GetNode().LocalToWorld());
+        state.BindVertexArray(mesh->vao);
+        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += mesh->indexCount / 3;
+    }
+}
+
+void GlRenderer::DrawLabels(const CameraView& view, const SceneInputs& scene) {
+    const std::vector<TextMesh*>& texts = world.Service().render.texts;
+    if (texts.empty()) return;
+    if (!textShader) textShader = Assets::Current().Load<Shader>(kTextShader);
+    GlProgram& program = programs.Get(textShader);
+    binder.Use(program, view, scene);
+    ApplyShaderState(*textShader);
+    labels.Draw(texts, view, program, stats);
+}
+
+void GlRenderer::ApplyShaderState(const Shader& shader) {
+    state.SetBlend(shader.blend);
+    state.SetCull(shader.cull, world.Service().render.invertCulling);
+    state.SetDepth(shader.depthTest, shader.depthWrite);
+}
+
+void GlRenderer::Sweep() {
+    meshes.Sweep();
+    textures.Sweep();
+    programs.Sweep();
+    labels.Sweep(frame);
+    state.Forget();
+}
+
+}  // namespace engine

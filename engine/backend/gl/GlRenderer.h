@@ -1,0 +1,86 @@
+#pragma once
+// Draws a world's cameras with OpenGL (the GLES 3.0 / WebGL2 common subset). Cameras draw in depth order,
+// each into its render texture or into its eye's part of the frame; a camera that is disabled draws only when
+// asked (Camera::Render), through the function this renderer installs in the world's render lists. Per
+// camera: the renderers it sees, their before-render hooks, clear and sky box, the opaque pass, the
+// transparent pass back to front, then all its labels in one batch.
+#include <memory>
+#include <vector>
+
+#include "engine/backend/gl/CameraView.h"
+#include "engine/backend/gl/GlDrawList.h"
+#include "engine/backend/gl/GlFrameBuffer.h"
+#include "engine/backend/gl/GlMaterialBinder.h"
+#include "engine/backend/gl/GlMeshCache.h"
+#include "engine/backend/gl/GlProgramCache.h"
+#include "engine/backend/gl/GlState.h"
+#include "engine/backend/gl/GlTextBatcher.h"
+#include "engine/backend/gl/GlTextureCache.h"
+#include "engine/backend/gl/SdfFontAtlas.h"
+
+namespace engine {
+
+class Camera;
+class World;
+
+struct FrameSettings {
+    float renderScale = 1;  // the eye image is drawn this much smaller (or larger) and stretched to the frame
+    bool stereo = false;    // two eyes side by side
+    float eyeDistance = 0.064f;
+};
+
+class GlRenderer {
+  public:
+    // Needs a current GL context. Throws std::runtime_error when the label font cannot be found or read.
+    GlRenderer(World& world, GlslDialect dialect);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws every enabled camera into `target`; the draw counts land in the render lists' lastFrame.
+    void RenderFrame(GlFrameBuffer& target, const FrameSettings& settings);
+
+  private:
+    struct Screen {
+        GLuint framebuffer = 0;
+        PixelRect rect;
+        float eyeShift = 0;  // view-space x offset of the eye
+    };
+
+    void DrawCamera(Camera& camera);
+    CameraView ViewOf(const Camera& camera, const PixelRect& rect, float eyeShift);
+    SceneInputs ReadScene() const;
+    void Clear(const Camera& camera);
+    void DrawSky(const Camera& camera, const CameraView& view, const SceneInputs& scene);
+    void DrawItems(const std::vector<GlDrawList::Item>& items, const CameraView& view,
+                   const SceneInputs& scene);
+    void DrawLabels(const CameraView& view, const SceneInputs& scene);
+    void ApplyShaderState(const Shader& shader);
+    void DrawEyes(GlFrameBuffer& eyes, const FrameSettings& settings);
+    GlFrameBuffer& EyeBuffer(const GlFrameBuffer& target, float scale);
+    void SortCameras();
+    void Sweep();
+
+    World& world;
+    GlState state;
+    GlProgramCache programs;
+    GlMeshCache meshes{state};
+    GlTextureCache textures{state};
+    GlMaterialBinder binder{state, textures};
+    SdfFontAtlas atlas;
+    GlTextBatcher labels{state, atlas};
+    std::shared_ptr<Shader> textShader;
+    std::shared_ptr<Mesh> skyCube;
+
+    Screen screen;
+    std::unique_ptr<GlFrameBuffer> eyeBuffer;
+    std::vector<Camera*> cameras;
+    // One draw list per level of cameras drawing inside another camera's before-render hooks.
+    std::vector<std::unique_ptr<GlDrawList>> drawLists;
+    size_t nesting = 0;
+    RenderStats stats;
+    uint64_t cameraSerial = 0;
+    uint64_t frame = 0;
+};
+
+}  // namespace engine

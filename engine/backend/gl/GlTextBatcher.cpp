@@ -1,0 +1,182 @@
+#include "engine/backend/gl/GlTextBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/backend/gl/GlslPrelude.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint64_t kForgetAfterFrames = 600;
+// Atlas pages are read through the last unit but one; the last is the texture cache's upload unit.
+constexpr int kPageUploadUnit = GlState::kTextureUnits - 2;
+
+uint8_t ToByte(float c) {
+    return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
+
+Bounds WorldBox(const Mat4& m, const TextLayout& layout) {
+    const Vec2 c = (layout.min + layout.max) * 0.5f, e = (layout.max - layout.min) * 0.5f;
+    const Vec3 right(m[0]), up(m[1]);
+    return Bounds{Vec3(m * Vec4(c, 0, 1)), glm::abs(right) * e.x + glm::abs(up) * e.y};
+}
+
+}  // namespace
+
+GlTextBatcher::GlTextBatcher(GlState& state_, SdfFontAtlas& atlas_) : state(state_), atlas(atlas_) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    state.BindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(kUV0Attribute);
+    glVertexAttribPointer(kUV0Attribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+}
+
+GlTextBatcher::~GlTextBatcher() {
+    state.Forget();
+    for (PageTexture& p : pageTextures)
+        glDeleteTextures(1, &p.texture);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+}
+
+void GlTextBatcher::Draw(const std::vector<TextMesh*>& texts, const CameraView& view, GlProgram& program,
+                         RenderStats& stats) {
+    Collect(texts, view);
+    if (visible.empty()) return;
+    // Farthest first, so labels in front blend over labels behind within the one stream.
+    std::sort(visible.begin(), visible.end(),
+              [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+    vertices.clear();
+    pageStart.assign(atlas.Pages().size() + 1, 0);
+    for (size_t page = 0; page < atlas.Pages().size(); ++page) {
+        pageStart[page] = static_cast<uint32_t>(vertices.size() / 4);
+        for (const Visible& v : visible)
+            Write(v, static_cast<int>(page));
+    }
+    pageStart.back() = static_cast<uint32_t>(vertices.size() / 4);
+    const size_t quads = vertices.size() / 4;
+    if (quads == 0) return;
+
+    UploadPages();
+    state.BindVertexArray(vao);
+    EnsureIndices(quads);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    int unit = 0;
+    for (const GlProgram::Parameter& p : program.Parameters())
+        if (p.id == mainTexture) unit = p.unit;
+    for (size_t page = 0; page + 1 < pageStart.size(); ++page) {
+        const uint32_t first = pageStart[page], count = pageStart[page + 1] - first;
+        if (count == 0) continue;
+        state.BindTexture(unit, pageTextures[page].texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(first) * 6 * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(count * 2);
+    }
+}
+
+void GlTextBatcher::Collect(const std::vector<TextMesh*>& texts, const CameraView& view) {
+    visible.clear();
+    for (const TextMesh* text : texts) {
+        if (!text->IsActiveAndEnabled() || text->GetColor().a <= 0 || text->Text().empty()) continue;
+        const Node& node = text->GetNode();
+        if (!view.SeesLayer(node.Layer())) continue;
+        const Label& label = LayoutOf(*text);
+        if (label.layout.quads.empty()) continue;
+        const Mat4& m = node.LocalToWorld();
+        if (!view.frustum.Intersects(WorldBox(m, label.layout))) continue;
+        const Vec3 offset = Vec3(m[3]) - view.position;
+        visible.push_back({glm::dot(offset, offset), text, &label});
+    }
+}
+
+const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
+    Label& label = labels[&text];
+    const TextStyle style{text.fontSize, text.alignment, text.lineSpacing};
+    if (label.instanceId != text.InstanceId() || label.textVersion != text.TextVersion() ||
+        label.style.fontSize != style.fontSize || label.style.alignment != style.alignment ||
+        label.style.lineSpacing != style.lineSpacing) {
+        LayOutRichText(text.Text(), style, atlas, label.layout);
+        label.instanceId = text.InstanceId();
+        label.textVersion = text.TextVersion();
+        label.style = style;
+    }
+    label.lastDrawn = currentFrame;
+    return label;
+}
+
+void GlTextBatcher::Write(const Visible& v, int page) {
+    const Mat4& m = v.text->GetNode().LocalToWorld();
+    const Vec3 origin(m[3]), right(m[0]), up(m[1]);
+    const Color c = v.text->GetColor();
+    const uint8_t color[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    auto corner = [&](float x, float y, float u, float w) {
+        const Vec3 p = origin + right * x + up * y;
+        vertices.push_back({{p.x, p.y, p.z}, {u, w}, {color[0], color[1], color[2], color[3]}});
+    };
+    for (const GlyphQuad& q : v.label->layout.quads) {
+        if (q.page != page) continue;
+        corner(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+        corner(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
+        corner(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+        corner(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+    }
+}
+
+void GlTextBatcher::UploadPages() {
+    const auto& pages = atlas.Pages();
+    if (pageTextures.size() < pages.size()) pageTextures.resize(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        PageTexture& gpu = pageTextures[i];
+        if (gpu.version == pages[i].version) continue;
+        if (!gpu.texture) glGenTextures(1, &gpu.texture);
+        state.BindTexture(kPageUploadUnit, gpu.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SdfFontAtlas::kPageSize, SdfFontAtlas::kPageSize, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, pages[i].pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gpu.version = pages[i].version;
+    }
+}
+
+void GlTextBatcher::EnsureIndices(size_t quads) {
+    if (quads <= indexQuads) return;
+    indexQuads = std::max(quads, indexQuads * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(indexQuads * 6);
+    for (uint32_t q = 0; q < indexQuads; ++q)
+        for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(q * 4 + corner);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+}
+
+void GlTextBatcher::Sweep(uint64_t frame) {
+    std::erase_if(labels,
+                  [frame](const auto& item) { return item.second.lastDrawn + kForgetAfterFrames < frame; });
+}
+
+}  // namespace engine

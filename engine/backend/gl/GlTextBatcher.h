@@ -1,0 +1,74 @@
+#pragma once
+// Draws the labels one camera sees as one vertex stream in world space, farthest label first, with one draw
+// call per atlas page (one in practice). Layouts are made again only when a label's text or style changes.
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/gl/CameraView.h"
+#include "engine/backend/gl/GlProgram.h"
+#include "engine/backend/gl/GlState.h"
+#include "engine/backend/gl/RichTextLayout.h"
+#include "engine/backend/gl/SdfFontAtlas.h"
+#include "engine/render/RenderLists.h"
+
+namespace engine {
+
+class GlTextBatcher {
+  public:
+    GlTextBatcher(GlState& state, SdfFontAtlas& atlas);
+    ~GlTextBatcher();
+    GlTextBatcher(const GlTextBatcher&) = delete;
+    GlTextBatcher& operator=(const GlTextBatcher&) = delete;
+
+    // `program` is bound, with the camera's built-ins set, and its blend and depth state applied.
+    void Draw(const std::vector<TextMesh*>& texts, const CameraView& view, GlProgram& program,
+              RenderStats& stats);
+    // Forgets the layouts of labels not drawn for a while.
+    void Sweep(uint64_t frame);
+    void BeginFrame(uint64_t frame) { currentFrame = frame; }
+
+  private:
+    struct Label {
+        uint64_t instanceId = 0;
+        uint64_t textVersion = 0;
+        TextStyle style;
+        TextLayout layout;
+        uint64_t lastDrawn = 0;
+    };
+    struct Visible {
+        float distance;
+        const TextMesh* text;
+        const Label* label;
+    };
+    struct Vertex {
+        float position[3];
+        float uv[2];
+        uint8_t color[4];
+    };
+
+    const Label& LayoutOf(const TextMesh& text);
+    void Collect(const std::vector<TextMesh*>& texts, const CameraView& view);
+    void Write(const Visible& v, int page);
+    void UploadPages();
+    void EnsureIndices(size_t quads);
+
+    GlState& state;
+    SdfFontAtlas& atlas;
+    PropertyId mainTexture{"_MainTex"};
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    size_t indexQuads = 0;
+    struct PageTexture {
+        GLuint texture = 0;
+        uint64_t version = ~0ull;
+    };
+    std::vector<PageTexture> pageTextures;
+    std::unordered_map<const TextMesh*, Label> labels;
+    std::vector<Visible> visible;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> pageStart;  // first quad of each page in `vertices`
+    uint64_t currentFrame = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/backend/gl/GlslPrelude.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kCommon = R"(uniform mat4 tf_ObjectToWorld;
+uniform mat3 tf_NormalToWorld;
+uniform mat4 tf_MatrixV;
+uniform mat4 tf_MatrixP;
+uniform mat4 tf_MatrixVP;
+uniform mat4 tf_MatrixMVP;
+uniform vec3 tf_CameraPosition;
+uniform vec4 tf_Time;
+uniform vec3 tf_LightDirection;
+uniform vec3 tf_LightColor;
+uniform vec3 tf_AmbientLight;
+uniform vec3 tf_FogColor;
+uniform float tf_FogDensity;
+float tf_FogFactor(float distance) {
+    float f = tf_FogDensity * distance;
+    return exp2(-f * f * 1.442695);
+}
+)";
+
+constexpr std::string_view kVertexInputs = R"(in vec3 a_Position;
+in vec3 a_Normal;
+in vec2 a_UV0;
+in vec2 a_UV1;
+in vec4 a_Color;
+)";
+
+constexpr std::string_view kFragmentOutput = "out vec4 tf_FragColor;\n";
+
+bool StartsWithVersion(std::string_view body) {
+    const size_t first = body.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && body.substr(first).starts_with("#version");
+}
+
+}  // namespace
+
+std::string ComposeGlsl(GlslDialect dialect, ShaderStage stage, std::string_view body) {
+    if (StartsWithVersion(body))
+        throw std::invalid_argument(
+            "the source starts with #version; leave it out, the renderer adds its own");
+    std::string source = dialect == GlslDialect::Glsl330
+                             ? "#version 330 core\n"
+                             : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    source += kCommon;
+    source += stage == ShaderStage::Vertex ? kVertexInputs : kFragmentOutput;
+    source += "#line 1\n";
+    source += body;
+    return source;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Shader sources in content/ are written once, in the subset GLSL 3.30 core and GLSL ES 3.00 share, without a
+// #version line. The renderer puts a prelude in front: the version line of the dialect it runs on, then the
+// engine's vertex attributes, built-in uniforms and helpers, then `#line 1` so GL's log counts lines in the
+// file as written.
+//
+// Vertex attributes: a_Position, a_Normal, a_UV0, a_UV1 (vec2), a_Color (vec4; white where a mesh has none).
+// Built-in uniforms (both stages):
+//   tf_ObjectToWorld, tf_MatrixV, tf_MatrixP, tf_MatrixVP, tf_MatrixMVP (mat4), tf_NormalToWorld (mat3)
+//   tf_CameraPosition (vec3, world), tf_Time (vec4: t / 20, t, 2t, 3t in seconds of game time)
+//   tf_LightDirection (vec3, toward the first light), tf_LightColor (vec3, colour × intensity, black without
+//   a light), tf_AmbientLight (vec3), tf_FogColor (vec3), tf_FogDensity (float, 0 when fog is off)
+// Helper: float tf_FogFactor(float distance) — 1 near the eye, falling off with squared exponential fog.
+// Fragment output: tf_FragColor.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class GlslDialect { Glsl330, Essl300 };
+enum class ShaderStage { Vertex, Fragment };
+
+// The full source GL compiles for one stage. Throws std::invalid_argument when `body` carries its own
+// #version line, since the prelude must come first.
+std::string ComposeGlsl(GlslDialect dialect, ShaderStage stage, std::string_view body);
+
+// The attribute locations the prelude's inputs are bound to before linking.
+enum AttributeLocation : unsigned {
+    kPositionAttribute,
+    kNormalAttribute,
+    kUV0Attribute,
+    kUV1Attribute,
+    kColorAttribute
+};
+inline constexpr const char* kAttributeNames[] = {"a_Position", "a_Normal", "a_UV0", "a_UV1", "a_Color"};
+
+}  // namespace engine

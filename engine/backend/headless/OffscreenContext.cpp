@@ -1,0 +1,60 @@
+#include "engine/backend/headless/OffscreenContext.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+namespace {
+
+const std::string kInstall =
+    "install Mesa's EGL and GL drivers (Debian: libegl-mesa0 libgl1-mesa-dri) or run with --no-gpu";
+
+}  // namespace
+
+OffscreenContext::~OffscreenContext() {
+    if (!display) return;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (context) eglDestroyContext(display, context);
+    eglTerminate(display);
+}
+
+bool OffscreenContext::Open(std::string& error) {
+    if (!epoxy_has_egl() || !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+        error =
+            "offscreen rendering needs EGL with Mesa's surfaceless platform, which is missing; " + kInstall;
+        return false;
+    }
+    display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        display = nullptr;
+        error = "no EGL device for offscreen rendering could be opened; " + kInstall;
+        return false;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    if (!eglBindAPI(EGL_OPENGL_API) || (context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
+                                                                   attributes)) == EGL_NO_CONTEXT) {
+        context = nullptr;
+        error = "the EGL device offers no OpenGL 3.3 core context; " + kInstall;
+        return false;
+    }
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        error = "the offscreen OpenGL context cannot be made current; " + kInstall;
+        return false;
+    }
+    return true;
+}
+
+std::string OffscreenContext::RendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+}  // namespace engine

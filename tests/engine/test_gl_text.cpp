@@ -1,0 +1,191 @@
+// Labels drawn offscreen and read back: where the ink falls, rich-text sizes and raised exponents, line
+// breaks, colour, orientation and batching.
+#include <algorithm>
+#include <string>
+
+#include "engine/render/TextMesh.h"
+#include "tests/engine/gl_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr int kFrame = 128;
+constexpr float kPixelsPerUnit = kFrame / 2.0f;  // the camera shows ±1 unit
+constexpr float kFontSize = 0.4f;
+constexpr float kEm = kFontSize * kPixelsPerUnit;
+
+struct Ink {
+    int count = 0;
+    int xMin = kFrame, xMax = -1, yMin = kFrame, yMax = -1;
+    float Width() const { return static_cast<float>(xMax - xMin + 1); }
+    float Height() const { return static_cast<float>(yMax - yMin + 1); }
+    float CentreX() const { return (xMin + xMax) / 2.0f; }
+    float CentreY() const { return (yMin + yMax) / 2.0f; }
+};
+
+class GlTextTest : public GlTest {
+  protected:
+    void SetUp() override {
+        Open(kFrame, kFrame);
+        if (platform) AddCamera({0, 0, 0}, Color::Black());
+    }
+
+    TextMesh& AddLabel(const std::string& text, Vec3 position = {0, 0, 2}, Color color = Color::White()) {
+        Node& n = world.CreateNode("label");
+        n.SetPosition(position);
+        auto* label = n.AddComponent<TextMesh>();
+        label->SetText(text);
+        label->SetColor(color);
+        label->fontSize = kFontSize;
+        return *label;
+    }
+
+    // Pixels brighter than half grey within columns x0..x1 (all by default).
+    Ink InkOf(int x0 = 0, int x1 = kFrame - 1) {
+        Ink ink;
+        for (int y = 0; y < kFrame; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (PixelAt(x, y).r < 0.5f) continue;
+                ++ink.count;
+                ink.xMin = std::min(ink.xMin, x);
+                ink.xMax = std::max(ink.xMax, x);
+                ink.yMin = std::min(ink.yMin, y);
+                ink.yMax = std::max(ink.yMax, y);
+            }
+        return ink;
+    }
+};
+
+TEST_F(GlTextTest, ALabelInksOnlyTheBoxAroundItsPosition) {
+    const Vec3 positions[] = {{0, 0, 2}, {0.4f, -0.5f, 2}};
+    TextMesh& label = AddLabel("Hello");
+    for (const Vec3 p : positions) {
+        label.GetNode().SetPosition(p);
+        DrawFrame();
+        const Ink ink = InkOf();
+        const float cx = kFrame / 2.0f + p.x * kPixelsPerUnit, cy = kFrame / 2.0f + p.y * kPixelsPerUnit;
+        ASSERT_GT(ink.count, 50);
+        // "Hello" is about 2.7 em wide and 0.75 em tall, centred on the node.
+        EXPECT_NEAR(ink.CentreX(), cx, 0.15f * kEm);
+        EXPECT_NEAR(ink.CentreY(), cy, 0.25f * kEm);
+        EXPECT_GT(ink.Width(), 2.0f * kEm);
+        EXPECT_LT(ink.Width(), 3.2f * kEm);
+        EXPECT_GT(ink.Height(), 0.6f * kEm);
+        EXPECT_LT(ink.Height(), 0.9f * kEm);
+    }
+}
+
+TEST_F(GlTextTest, ALabelReadsLeftToRightSeenFromBehindItsNode) {
+    AddLabel("L");
+    DrawFrame();
+    const Ink all = InkOf();
+    ASSERT_GT(all.count, 20);
+    const int third = static_cast<int>(all.Width() / 3);
+    // The stem of the L is on its left and runs the full height; its foot reaches right only at the bottom.
+    const Ink left = InkOf(all.xMin, all.xMin + third), right = InkOf(all.xMax - third, all.xMax);
+    EXPECT_GT(left.count, 2 * right.count);
+    EXPECT_GT(left.Height(), 2 * right.Height());
+}
+
+TEST_F(GlTextTest, SizeTagsScaleTheTextTheyEnclose) {
+    struct Case {
+        const char* text;
+        float scale;
+    };
+    const Case cases[] = {
+        {"HH", 1},
+        {"<size=-18>HH</size>", 0.5f},
+        {"<size=18>HH</size>", 0.5f},
+        {"<size=+18>HH</size>", 1.5f},
+        {"<size=50>H</size><size=-18>H</size>", 0.5f},  // the last H; the first decides nothing below
+    };
+    TextMesh& label = AddLabel("HH");
+    DrawFrame();
+    const float plain = InkOf().Height();
+    for (const Case& c : cases) {
+        label.SetText(c.text);
+        DrawFrame();
+        const Ink all = InkOf();
+        const Ink last = InkOf(static_cast<int>(all.xMax - 0.1f * kEm), all.xMax);
+        EXPECT_NEAR(last.Height() / plain, c.scale, 0.08f) << c.text;
+    }
+}
+
+TEST_F(GlTextTest, ASupExponentSitsAboveTheBaselineAndIsSmaller) {
+    struct Case {
+        const char* text;
+        bool raised;
+    };
+    const Case cases[] = {{"105", false}, {"10<sup>5</sup>", true}, {"10<sup>-3</sup>", true}};
+    TextMesh& label = AddLabel("");
+    for (const Case& c : cases) {
+        label.SetText(c.text);
+        DrawFrame();
+        const Ink all = InkOf();
+        ASSERT_GT(all.count, 30) << c.text;
+        // The first columns are the "1", standing on the baseline; the last ones the final digit.
+        const int slice = static_cast<int>(0.15f * kEm);
+        const Ink one = InkOf(all.xMin, all.xMin + slice), last = InkOf(all.xMax - slice, all.xMax);
+        if (c.raised) {
+            EXPECT_GT(last.yMin, one.yMin + 0.25f * kEm) << c.text;
+            EXPECT_GT(last.yMax, one.yMax) << c.text;
+            EXPECT_LT(last.Height(), 0.8f * one.Height()) << c.text;
+        } else {
+            EXPECT_NEAR(last.yMin, one.yMin, 2) << c.text;
+        }
+    }
+}
+
+TEST_F(GlTextTest, LinesStackDownwardEachCentred) {
+    AddLabel("A\nBBB");
+    DrawFrame();
+    const Ink all = InkOf();
+    // Split at the empty rows between the lines.
+    int gap = -1;
+    for (int y = all.yMax; y >= all.yMin && gap < 0; --y) {
+        bool empty = true;
+        for (int x = 0; x < kFrame && empty; ++x)
+            empty = PixelAt(x, y).r < 0.5f;
+        if (empty) gap = y;
+    }
+    ASSERT_GT(gap, all.yMin);
+    Ink top, bottom;
+    for (int y = all.yMin; y <= all.yMax; ++y)
+        for (int x = 0; x < kFrame; ++x) {
+            if (PixelAt(x, y).r < 0.5f) continue;
+            Ink& line = y > gap ? top : bottom;
+            ++line.count;
+            line.xMin = std::min(line.xMin, x);
+            line.xMax = std::max(line.xMax, x);
+        }
+    EXPECT_NEAR(top.CentreX(), kFrame / 2.0f, 2);
+    EXPECT_NEAR(bottom.CentreX(), kFrame / 2.0f, 2);
+    EXPECT_GT(bottom.Width(), 2.5f * top.Width());
+    EXPECT_NEAR(all.CentreY(), kFrame / 2.0f, 0.3f * kEm);
+}
+
+TEST_F(GlTextTest, TheColoursAlphaFadesTheWholeLabel) {
+    TextMesh& label = AddLabel("H", {0, 0, 2}, {1, 0.5f, 0, 0.5f});
+    DrawFrame();
+    float brightest = 0;
+    for (int y = 0; y < kFrame; ++y)
+        for (int x = 0; x < kFrame; ++x)
+            brightest = std::max(brightest, PixelAt(x, y).r);
+    EXPECT_NEAR(brightest, 0.5f, 0.02f);
+    label.SetColor({1, 1, 1, 0});
+    DrawFrame();
+    EXPECT_EQ(InkOf().count, 0);
+}
+
+TEST_F(GlTextTest, AllLabelsOfACameraShareOneDrawCall) {
+    for (int i = 0; i < 60; ++i)
+        AddLabel("Label " + std::to_string(i) + "\n<size=-4>(1.5 m)</size>",
+                 {-0.9f + 0.3f * static_cast<float>(i % 7), -0.9f + 0.2f * static_cast<float>(i / 7),
+                  2.0f + 0.01f * i});
+    DrawFrame();
+    EXPECT_EQ(Stats().drawCalls, 1);
+    EXPECT_GT(Stats().triangles, 60 * 2 * 10);
+}
+
+}  // namespace
+}  // namespace engine::testing
