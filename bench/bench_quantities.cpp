@@ -99,6 +99,7 @@ void FromChars(benchmark::State& state) {
 // Keeps each benchmark's time per iteration, by name, for the ratios printed after the run.
 class TimeKeeper : public benchmark::ConsoleReporter {
   public:
+    TimeKeeper() : ConsoleReporter(OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TimeKeeper times;
     benchmark::RunSpecifiedBenchmarks(&times);
+    std::printf("median ratios of %d rounds, each against its baseline in the same round:\n", Rounds);
     std::printf("FormatAuto(\"N2\") / to_chars(2 decimals): %.2fx (budget 3x)\n",
                 MedianRatio(times, "FormatAutoN2", "ToCharsTwoDecimals"));
     std::printf("Parse(\"1.5 km\") / from_chars(\"1.5\"): %.2fx (budget 3x)\n",
