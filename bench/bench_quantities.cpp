@@ -105,7 +105,11 @@ class TimeKeeper : public benchmark::ConsoleReporter {
             nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    double Nanoseconds(const std::string& name) const { return nanoseconds.at(name); }
+    // NaN for a benchmark left out by a filter.
+    double Nanoseconds(const std::string& name) const {
+        const auto found = nanoseconds.find(name);
+        return found == nanoseconds.end() ? std::nan("") : found->second;
+    }
 
   private:
     std::map<std::string, double> nanoseconds;
