@@ -172,8 +172,8 @@ std::string Mensura::FormatCompound(const T& q, const CompoundFormatInfo<T>& for
     bool anyPartWritten = false;
     for (std::size_t i = 0; i < last; ++i) {
         const Unit<T>& unit = format.GetUnit(i);
-        // Both amounts are whole multiples of the last unit up to rounding; reading their quotient at 15
-        // digits keeps 83.99999999999999 inches from counting as 6 feet.
+        // Ratios in binary are inexact (a foot is 12.000000000000002 inches): reading the counts at 15
+        // digits, as every number text is read, keeps 84 inches from splitting into 6 feet and 12 inches.
         const double lastUnitsPerUnit = RoundLikePattern(unit.Ratio() / lastUnit.Ratio(), {});
         const double whole = std::max(std::floor(RoundLikePattern(rest / lastUnitsPerUnit, {})), 0.0);
         rest = std::max(rest - whole * lastUnitsPerUnit, 0.0);
