@@ -1,7 +1,7 @@
 #pragma once
 // How one named axis is fed: keys that push it towards +1 or −1 (moving at `sensitivity` per second and
 // falling back at `gravity` per second), a gamepad axis or scripted value (with a dead zone), and the
-// mouse wheel (`wheel` per notch, a per-frame value).
+// mouse wheel (`wheel` per notch, a per-frame value). The axis reads whichever source is furthest from 0.
 #include <cstdint>
 #include <optional>
 #include <string>
