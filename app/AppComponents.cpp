@@ -2,7 +2,18 @@
 
 #include "app/flow/Loader.h"
 #include "app/flow/LogoAnimation.h"
+#include "app/flow/ScalerDemoInit.h"
+#include "app/player/MenuController.h"
 #include "app/player/PlayerController.h"
+#include "app/player/VeskMenuItem.h"
+#include "app/scale/NarrationController.h"
+#include "app/scale/PlaySound.h"
+#include "app/scale/ScaleCircle.h"
+#include "app/scale/ScaleDemoSetup.h"
+#include "app/scale/ScalerController.h"
+#include "app/scale/ScalerObject.h"
+#include "app/scale/ScalerObjectInfo.h"
+#include "app/scale/ScrollTutorial.h"
 #include "engine/core/ComponentType.h"
 
 namespace app {
@@ -10,7 +21,18 @@ namespace app {
 void RegisterAppComponents() {
     engine::ComponentRegistry::Register<Loader>("Loader");
     engine::ComponentRegistry::Register<LogoAnimation>("LogoAnimation");
+    engine::ComponentRegistry::Register<ScalerDemoInit>("ScalerDemoInit");
     engine::ComponentRegistry::Register<PlayerController>("PlayerController");
+    engine::ComponentRegistry::Register<MenuController>("MenuController");
+    engine::ComponentRegistry::Register<VeskMenuItem>("VeskMenuItem");
+    engine::ComponentRegistry::Register<NarrationController>("NarrationController");
+    engine::ComponentRegistry::Register<ScalerController>("ScalerController");
+    engine::ComponentRegistry::Register<ScalerObject>("ScalerObject");
+    engine::ComponentRegistry::Register<ScalerObjectInfo>("ScalerObjectInfo");
+    engine::ComponentRegistry::Register<ScaleDemoSetup>("ScaleDemoSetup");
+    engine::ComponentRegistry::Register<ScaleCircle>("ScaleCircle");
+    engine::ComponentRegistry::Register<ScrollTutorial>("ScrollTutorial");
+    engine::ComponentRegistry::Register<PlaySound>("PlaySound");
 }
 
 }  // namespace app

@@ -1,0 +1,221 @@
+#include "app/flow/ScalerDemoInit.h"
+
+#include "app/player/MenuController.h"
+#include "app/player/PlayerController.h"
+#include "app/player/SettingsManager.h"
+#include "app/scale/NarrationController.h"
+#include "app/scale/ScaleDemoSetup.h"
+#include "app/scale/ScalerController.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/headset/Headset.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kExperienceScene = "Scale";
+// A load held back from activation stops at this progress.
+constexpr float kLoadReadyPoint = 0.9f;
+constexpr float kMenuMusicVolume = 0.5f;
+constexpr float kMenuMusicStartSeconds = 2;
+constexpr float kFreeformLoadWaitSeconds = 2;
+constexpr float kNarratedMusicFadeSeconds = 2;
+constexpr float kReturnMusicFadeSeconds = 0.1f;
+constexpr float kRevealDelaySeconds = 0.5f;
+
+using Source = ScalerController::ControlSource;
+
+void RecenterIfDisplay() {
+    if (engine::Headset::DisplayPresent()) engine::Headset::Recenter();
+}
+}  // namespace
+
+void ScalerDemoInit::StartDemo(bool narrative) {
+    current->StartTask(current->SwitchToDemo(narrative));
+}
+
+void ScalerDemoInit::ReturnToMenu() {
+    if (returningToMenu || MenuController::MenuActive()) return;
+    current->StartTask(current->SwitchToMenu());
+}
+
+void ScalerDemoInit::FadeInBackgroundMusic(bool fadeoff, float time) {
+    current->StartTask(current->FadeBackgroundMusic(fadeoff, time));
+}
+
+void ScalerDemoInit::Fields(engine::FieldVisitor& v) {
+    v("BackgroundMusic", BackgroundMusic);
+    v("NarrationMusic", NarrationMusic);
+}
+
+void ScalerDemoInit::OnCreate() {
+    current = this;
+    initPresent = true;
+}
+
+void ScalerDemoInit::OnStart() {
+    RecenterIfDisplay();
+    engine::Headset::SetCpuLevel(1);
+    engine::Headset::SetGpuLevel(2);
+    engine::Headset::SetRenderScale(0.75f);
+    PlayerController::SeeScale(false);
+    StartTask(FadeBackgroundMusic(false, kMenuMusicStartSeconds));
+}
+
+engine::Task ScalerDemoInit::FadeBackgroundMusic(bool fadeoff, float time) {
+    // A second fade queues behind a running one instead of fighting it.
+    while (fadingMusicInProgress)
+        co_await engine::NextFixedStep{};
+    fadingMusicInProgress = true;
+
+    const float from = BackgroundMusic->volume;
+    if (from == 0 && !fadeoff && !BackgroundMusic->IsPlaying()) BackgroundMusic->Play();
+    const float target = fadeoff ? 0.0f : kMenuMusicVolume;
+    for (float f = 0; f < 1; f += engine::Time::DeltaTime() / time) {
+        BackgroundMusic->volume = engine::Lerp(from, target, f);
+        co_await engine::NextFixedStep{};
+    }
+    BackgroundMusic->volume = target;
+    if (fadeoff) BackgroundMusic->Stop();
+    fadingMusicInProgress = false;
+}
+
+engine::Task ScalerDemoInit::SwitchToDemo(bool narrative) {
+    switchingToDemo = true;
+    MenuController::LoadingProgress = 0;
+    const bool musicOnly = SettingsManager::MusicOnly();
+    if ((!narrative || musicOnly) && !demoIsLoaded) co_await engine::WaitSeconds{kFreeformLoadWaitSeconds};
+
+    if (narrative) {
+        NarrationController::StartNarration();
+        NarrationController::BlockNext = true;
+        // A silent loading narration says nothing about the load, so the bar shows the load itself.
+        loadingProgressDirect = SettingsManager::MusicOnly();
+        if (!loadingProgressDirect) StartTask(LoadingNarration());
+    } else {
+        loadingProgressDirect = true;
+    }
+    if (!demoIsLoaded) StartTask(LoadDemo());
+
+    if (narrative)
+        while (!NarrationController::CurrentClipFinished())
+            co_await engine::EndOfFrame{};
+    while (!loadIsPrepared)
+        co_await engine::EndOfFrame{};
+
+    PlayerController::FadeView = true;
+    if (narrative) StartTask(FadeBackgroundMusic(true, kNarratedMusicFadeSeconds));
+    while (!PlayerController::ViewFaded())
+        co_await engine::EndOfFrame{};
+    if (narrative) NarrationController::PlayNextClip();
+    co_await engine::EndOfFrame{};
+
+    // The view is black: the loaded scene may appear now.
+    canActivateDemoScene = true;
+    while (!demoIsLoaded)
+        co_await engine::EndOfFrame{};
+    scaleDemoSetup->Setup();
+    MenuController::Deactivate();
+    if (narrative) {
+        ScalerController::ScaleSource = Source::Narration;
+    } else {
+        ScalerController::ScaleSource = Source::User;
+        ScalerController::Current()->ScaleMagnitude = 0;
+    }
+    co_await engine::EndOfFrame{};
+    RecenterIfDisplay();
+
+    if (!narrative) {
+        RevealFreeform();
+        co_return;
+    }
+    while (!NarrationController::CurrentClipFinished())
+        co_await engine::EndOfFrame{};
+    co_await engine::WaitSeconds{kRevealDelaySeconds};
+    RevealNarration();
+}
+
+void ScalerDemoInit::RevealFreeform() {
+    PlayerController::SeeScale(true);
+    PlayerController::FadeView = false;
+    switchingToDemo = false;
+}
+
+void ScalerDemoInit::RevealNarration() {
+    NarrationMusic->Play();
+    NarrationController::PlayNextClip();
+    // From here on the narration moves on by itself.
+    NarrationController::BlockNext = false;
+    PlayerController::WhiteBurst();
+    PlayerController::SeeScale(true);
+    PlayerController::FadeView = false;
+    switchingToDemo = false;
+}
+
+engine::Task ScalerDemoInit::LoadingNarration() {
+    // The bar follows the loading narration and never moves back.
+    while (NarrationController::CurrentClipIndex() == 0) {
+        if (MenuController::LoadingProgress < NarrationController::CurrentClipProgress())
+            MenuController::LoadingProgress = NarrationController::CurrentClipProgress();
+        co_await engine::WaitSeconds{engine::Random::Range(0.01f, 0.1f)};
+    }
+}
+
+engine::Task ScalerDemoInit::LoadDemo() {
+    engine::World& world = GetWorld();
+    const auto load = world.Scenes().LoadAsync(kExperienceScene, engine::LoadMode::Additive);
+    load->allowSceneActivation = false;
+    while (load->Progress() < kLoadReadyPoint) {
+        co_await engine::EndOfFrame{};
+        if (loadingProgressDirect) MenuController::LoadingProgress = load->Progress() / kLoadReadyPoint;
+    }
+    loadIsPrepared = true;
+    while (!canActivateDemoScene)
+        co_await engine::EndOfFrame{};
+
+    load->allowSceneActivation = true;
+    co_await load;
+    scaleDemoSetup = world.FindFirst<ScaleDemoSetup>();
+    scalerController = world.FindFirst<ScalerController>();
+    demoIsLoaded = true;
+}
+
+engine::Task ScalerDemoInit::SwitchToMenu() {
+    // Sound and view go out together over one second.
+    ScalerController::ScaleSource = Source::Code;
+    returningToMenu = true;
+    PlayerController::FadeView = true;
+    engine::AudioListener::SetVolume(1);
+    for (float f = 0;;) {
+        co_await engine::EndOfFrame{};
+        f += engine::Time::DeltaTime();
+        if (f >= 1) break;
+        engine::AudioListener::SetVolume(1 - f);
+    }
+
+    // Everything is black and silent: put the menu back.
+    engine::AudioListener::SetVolume(0);
+    NarrationController::Stop();
+    FadeInBackgroundMusic(false, kReturnMusicFadeSeconds);
+    NarrationMusic->Stop();
+    MenuController::ReActivate();
+    PlayerController::SeeScale(false);
+    PlayerController::FadeView = false;
+
+    // View and sound come back together.
+    for (float g = 0;;) {
+        co_await engine::EndOfFrame{};
+        g += engine::Time::DeltaTime();
+        if (g >= 1) break;
+        engine::AudioListener::SetVolume(g);
+    }
+    engine::AudioListener::SetVolume(1);
+    returningToMenu = false;
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+// The flow between the menu and the journey. It lives in the menu scene for the whole run: it prepares the
+// headset and starts the menu music, starts the narrated journey or freeform mode on the menu's request
+// (loading the experience scene "Scale" in the background the first time and hiding the switch behind a
+// fade to black), and brings the viewer back to the menu behind a fade of view and sound.
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace app {
+
+class ScaleDemoSetup;
+class ScalerController;
+
+class ScalerDemoInit : public engine::Component {
+  public:
+    engine::Ref<engine::AudioSource> BackgroundMusic;
+    engine::Ref<engine::AudioSource> NarrationMusic;
+
+    // The narrated journey (true) or freeform mode (false). The menu stops taking input before it asks, so a
+    // second switch cannot be asked for while one runs.
+    static void StartDemo(bool narrative);
+    // Ignored while a return runs or the menu is active.
+    static void ReturnToMenu();
+    // Fades the menu music out (fadeoff) or in to half volume over `time` seconds, after any running fade.
+    static void FadeInBackgroundMusic(bool fadeoff, float time);
+    // A flow controller has been created; without one the experience scene sets itself up.
+    static bool InitPresent() { return initPresent; }
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnStart() override;
+
+  private:
+    friend struct AppTrace;
+
+    engine::Task FadeBackgroundMusic(bool fadeoff, float time);
+    engine::Task SwitchToDemo(bool narrative);
+    engine::Task LoadingNarration();
+    engine::Task LoadDemo();
+    engine::Task SwitchToMenu();
+    void RevealFreeform();
+    void RevealNarration();
+
+    static inline engine::Ref<ScalerDemoInit> current;
+    static inline bool returningToMenu = false;
+    static inline bool initPresent = false;
+
+    engine::Ref<ScaleDemoSetup> scaleDemoSetup;
+    engine::Ref<ScalerController> scalerController;
+    bool demoIsLoaded = false;
+    bool fadingMusicInProgress = false;
+    bool canActivateDemoScene = false;
+    bool loadIsPrepared = false;
+    bool loadingProgressDirect = false;
+    // From the menu's request until the journey is revealed; what the trace reports as loading.
+    bool switchingToDemo = false;
+};
+
+}  // namespace app

@@ -1,0 +1,276 @@
+// The flow between menu and journey, run as a viewer would: gaze and tap in the menu, the background load
+// of the experience scene, the fades, the narration's first clips, the back key and the end of a journey.
+#include <gtest/gtest.h>
+
+#include "MenuScene.h"
+#include "app/player/SettingsManager.h"
+#include "app/scale/ScrollTutorial.h"
+#include "engine/core/Time.h"
+
+namespace app {
+namespace {
+
+using testing::NarrationClip;
+using Source = ScalerController::ControlSource;
+
+double Now() {
+    return engine::Time::SinceStartPrecise();
+}
+
+class FlowTest : public testing::MenuScene {
+  protected:
+    // The menu is up and the view has cleared.
+    void OpenMenu(const std::vector<NarrationClip>& clips = {{3, 0, 0, 0}, {2, 0, 0, 0}, {2, 1, 5, 0.5f}}) {
+        BuildMenuScene(clips);
+        Frames(60);
+        ASSERT_TRUE(MenuController::MenuActive());
+        ASSERT_EQ(BlackFade(), 0);
+    }
+
+    // Taps the item and returns the game time of the frame in which the press happened.
+    double Press(const char* item) {
+        LookAt(item);
+        Frames(2);
+        Keys().SetMouseButton(0, true);
+        Frames(1);
+        const double pressed = Now();
+        Keys().SetMouseButton(0, false);
+        EXPECT_FALSE(MenuController::MenuActive());
+        return pressed;
+    }
+
+    // Runs frames until `done`, failing after `seconds`; returns the time waited.
+    template <class F>
+    double WaitFor(F&& done, double seconds = 30) {
+        const double start = Now();
+        const int frames = FramesUntil(done, static_cast<int>(seconds / testing::kFrame));
+        EXPECT_TRUE(done()) << "still waiting after " << frames << " frames";
+        return Now() - start;
+    }
+
+    void StartFreeform() {
+        Press("Freeform");
+        WaitFor([] { return !PlayerController::FadeView && ScalerController::Current(); });
+        Frames(60);
+    }
+
+    void ReturnAndSettle() {
+        WaitFor([] { return MenuController::MenuActive(); });
+        Frames(60);
+    }
+
+    int ScenesNamed(const char* name) const {
+        int n = 0;
+        for (const auto& scene : world->LoadedScenes())
+            n += scene->Name() == name;
+        return n;
+    }
+};
+
+TEST_F(FlowTest, AFreshFreeformStartWaitsLoadsInTheBackgroundAndActivatesInTheBlack) {
+    OpenMenu();
+    const double pressed = Press("Freeform");
+
+    double loadStarted = -1, fadeAsked = -1, activated = -1;
+    float barAtFade = -1;
+    while (PlayerController::FadeView || fadeAsked < 0) {
+        Frames(1);
+        const double t = Now() - pressed;
+        if (loadStarted < 0 && world->Scenes().Loading()) loadStarted = t;
+        if (loadStarted < 0) {
+            EXPECT_EQ(MenuController::LoadingProgress, 0);
+        }
+        if (fadeAsked < 0 && PlayerController::FadeView) {
+            fadeAsked = t;
+            barAtFade = MenuController::LoadingProgress;
+        }
+        if (activated < 0 && SceneLoaded("Scale")) {
+            activated = t;
+            EXPECT_TRUE(PlayerController::ViewFaded()) << "the scene appeared before the view was black";
+        }
+        ASSERT_LT(t, 10);
+    }
+    EXPECT_NEAR(loadStarted, 2, 0.05);
+    EXPECT_GE(fadeAsked, loadStarted);
+    EXPECT_EQ(barAtFade, 1);  // the load's own progress, 0.9 at its ready point, fills the bar
+    EXPECT_NEAR(activated - fadeAsked, 1, 0.1);
+
+    // The view clears on the experience, at one metre, in the viewer's hands.
+    EXPECT_EQ(ScalerController::ScaleSource, Source::User);
+    EXPECT_EQ(ScalerController::Current()->ScaleMagnitude, 0);
+    EXPECT_EQ(camera->cullingMask, testing::kScaleLayers);
+    EXPECT_FALSE(graphics->ActiveSelf());
+    // Freeform mode keeps the menu music.
+    EXPECT_TRUE(backgroundMusic->IsPlaying());
+}
+
+TEST_F(FlowTest, AFreshNarratedStartPlaysTheLoadingClipThenTheBlackClipThenRevealsWithAFlash) {
+    OpenMenu();
+    const double pressed = Press("Narrated");
+    EXPECT_TRUE(NarrationController::NarrationRunning());
+    EXPECT_EQ(NarrationController::CurrentClipIndex(), 0);
+    EXPECT_TRUE(world->Scenes().Loading()) << "a narrated start loads at once";
+
+    double fadeAsked = -1, black = -1, clip1 = -1, clip1Ended = -1, revealed = -1;
+    float lastBar = 0;
+    while (revealed < 0) {
+        Frames(1);
+        const double t = Now() - pressed;
+        const int clip = NarrationController::CurrentClipIndex();
+        if (clip == 0 && !NarrationController::CurrentClipFinished()) {
+            EXPECT_GE(MenuController::LoadingProgress, lastBar) << "the bar moved back at " << t;
+            EXPECT_NEAR(MenuController::LoadingProgress, t / 3, 0.06) << t;
+            lastBar = MenuController::LoadingProgress;
+        }
+        if (fadeAsked < 0 && PlayerController::FadeView) fadeAsked = t;
+        if (black < 0 && PlayerController::ViewFaded()) black = t;
+        if (clip1 < 0 && clip == 1) clip1 = t;
+        if (clip1Ended < 0 && clip == 1 && NarrationController::CurrentClipFinished()) clip1Ended = t;
+        if (clip == 2) revealed = t;
+        ASSERT_LT(t, 20);
+    }
+    EXPECT_NEAR(fadeAsked, 3, 0.05);  // when the loading clip ends, the load being long ready
+    EXPECT_NEAR(clip1, black, 0.001);
+    EXPECT_NEAR(clip1Ended - clip1, 2, 0.05);
+    EXPECT_NEAR(revealed - clip1Ended, 0.5, 0.05);
+
+    EXPECT_TRUE(narrationMusic->IsPlaying());
+    EXPECT_GT(WhiteFade(), 0.97f);
+    EXPECT_FALSE(PlayerController::FadeView);
+    EXPECT_FALSE(NarrationController::BlockNext);
+    EXPECT_EQ(ScalerController::ScaleSource, Source::Narration);
+    EXPECT_EQ(camera->cullingMask, testing::kScaleLayers);
+    // The menu music went out over two seconds when the view went black.
+    EXPECT_FALSE(backgroundMusic->IsPlaying());
+}
+
+TEST_F(FlowTest, TheBackKeyReturnsToTheMenuBehindAFadeOfViewAndSound) {
+    OpenMenu();
+    StartFreeform();
+    PressBack(3);
+    EXPECT_TRUE(PlayerController::FadeView);
+    EXPECT_EQ(ScalerController::ScaleSource, Source::Code);
+
+    Frames(25);
+    EXPECT_NEAR(engine::AudioListener::Volume(), 0.5f, 0.05f);
+    WaitFor([] { return MenuController::MenuActive(); });
+    EXPECT_GT(BlackFade(), 0.95f) << "the menu came back before the view was black";
+    EXPECT_EQ(engine::AudioListener::Volume(), 0);
+    EXPECT_TRUE(graphics->ActiveSelf());
+    EXPECT_EQ(camera->cullingMask, testing::kMenuLayers);
+
+    Frames(25);
+    EXPECT_NEAR(engine::AudioListener::Volume(), 0.5f, 0.05f);
+    Frames(30);
+    EXPECT_EQ(engine::AudioListener::Volume(), 1);
+    EXPECT_EQ(BlackFade(), 0);
+}
+
+TEST_F(FlowTest, ABackKeyHeldPastHalfTheLongPressDoesNotReturn) {
+    OpenMenu();
+    StartFreeform();
+    PressBack(20);  // 0.4 s: the value published before the release is above 0.5
+    Frames(5);
+    EXPECT_FALSE(PlayerController::FadeView);
+    EXPECT_EQ(ScalerController::ScaleSource, Source::User);
+}
+
+TEST_F(FlowTest, ReturnToMenuStartsOneReturnAndNoneWhileTheMenuIsActive) {
+    OpenMenu();
+    ScalerDemoInit::ReturnToMenu();
+    Frames(5);
+    EXPECT_FALSE(PlayerController::FadeView) << "a return from the menu itself";
+
+    StartFreeform();
+    const double first = Now();
+    ScalerDemoInit::ReturnToMenu();
+    Frames(25);
+    ScalerDemoInit::ReturnToMenu();
+    // A second return beside the first would still be pulling the sound about after the first has ended.
+    WaitFor([] { return MenuController::MenuActive(); });
+    float lowest = 1;
+    while (Now() < first + 3) {
+        Frames(1);
+        if (Now() > first + 2.05) lowest = std::min(lowest, engine::AudioListener::Volume());
+    }
+    EXPECT_EQ(lowest, 1);
+    EXPECT_FALSE(PlayerController::FadeView);
+}
+
+TEST_F(FlowTest, ALaterStartReusesTheLoadedScene) {
+    OpenMenu();
+    StartFreeform();
+    ScalerController* scaler = ScalerController::Current();
+    PressBack(2);
+    ReturnAndSettle();
+
+    Press("Freeform");
+    Frames(1);
+    EXPECT_TRUE(PlayerController::FadeView) << "no wait and no load the second time";
+    EXPECT_FALSE(world->Scenes().Loading());
+    WaitFor([] { return !PlayerController::FadeView; });
+    EXPECT_EQ(ScenesNamed("Scale"), 1);
+    EXPECT_EQ(ScalerController::Current(), scaler);
+    EXPECT_EQ(ScalerController::ScaleSource, Source::User);
+}
+
+TEST_F(FlowTest, MusicOnlyWaitsTwoSecondsFollowsTheLoadAndShortensTheLeadInClipsOnEveryRun) {
+    SettingsManager::MusicOnly(true);
+    OpenMenu({{10, 0, 0, 0}, {10, 0, 0, 0}, {2, 1, 5, 0}});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Press("Narrated");
+        EXPECT_EQ(NarrationController::NarrationRunning(), run == 1) << "a later run starts at once";
+        const double started = WaitFor([] { return NarrationController::NarrationRunning(); });
+        EXPECT_NEAR(started, run == 0 ? 2 : 0, 0.05);
+        const double faded = WaitFor([] { return PlayerController::FadeView; });
+        if (run == 0) {
+            EXPECT_EQ(MenuController::LoadingProgress, 1) << "the bar shows the load, not the silent clip";
+        }
+        EXPECT_NEAR(faded, 4, 0.05) << "only the last 4 s of the silent loading clip";
+        WaitFor([] { return NarrationController::CurrentClipIndex() == 1; });
+        const double blackClip = WaitFor([] { return NarrationController::CurrentClipFinished(); });
+        EXPECT_NEAR(blackClip, 4, 0.05);
+        WaitFor([] { return NarrationController::CurrentClipIndex() == 2; });
+        EXPECT_EQ(narrationAudio->volume, 0);
+
+        PressBack(2);
+        ReturnAndSettle();
+    }
+}
+
+class EndOfNarrationTest : public FlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndOfNarrationTest, HandsOverToTheViewerOrReturnsToTheMenu) {
+    const bool autoSwitch = GetParam();
+    SettingsManager::AutoSwitchToFreeform(autoSwitch);
+    ScrollTutorial::Show = false;
+    OpenMenu({{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 2, 6, 0.1f}});
+    Press("Narrated");
+    WaitFor([] { return NarrationController::CurrentClipIndex() == 2; });
+    WaitFor([] { return !NarrationController::NarrationRunning(); });
+    Frames(1);
+    EXPECT_EQ(ScalerController::ScaleSource, Source::Code);
+    const float endMagnitude = ScalerController::Current()->ScaleMagnitude;
+    EXPECT_GT(endMagnitude, 5);
+
+    if (autoSwitch) {
+        const double handedOver = WaitFor([] { return ScalerController::ScaleSource == Source::User; });
+        EXPECT_NEAR(handedOver, 7, 0.05);
+        EXPECT_EQ(ScalerController::Current()->ScaleMagnitude, 0);
+        EXPECT_TRUE(ScrollTutorial::Show);
+        EXPECT_FALSE(MenuController::MenuActive());
+        EXPECT_TRUE(backgroundMusic->IsPlaying()) << "the menu music fades back in with freeform mode";
+    } else {
+        const double returning = WaitFor([] { return PlayerController::FadeView; });
+        EXPECT_NEAR(returning, 2, 0.05);
+        EXPECT_EQ(ScalerController::Current()->ScaleMagnitude, endMagnitude);
+        ReturnAndSettle();
+        EXPECT_FALSE(ScrollTutorial::Show);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoSwitch, EndOfNarrationTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace app
