@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace Mensurae {
 namespace {
@@ -83,7 +84,11 @@ double DecimalDigits::ToDouble() const {
     *end++ = 'e';
     end = std::to_chars(end, text + sizeof text, pointPosition).ptr;
     double value = 0;
-    std::from_chars(text, end, value);
+    // Near the top of the range the 15-digit rounding can exceed the largest double (1.79769313486232E+308):
+    // it reads as that largest double, the closest one there is.
+    if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+        value = std::numeric_limits<double>::max();
+    }
     return negative ? -value : value;
 }
 

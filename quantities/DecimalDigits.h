@@ -23,6 +23,7 @@ struct DecimalDigits {
     }
     // Rounds half away from zero so that no digit below 10 to the power -decimals remains.
     void RoundToDecimals(int decimals);
+    // The closest double; a value beyond the range reads as the largest double of its sign.
     double ToDouble() const;
 
   private:

@@ -176,7 +176,8 @@ std::string Mensura::FormatCompound(const T& q, const CompoundFormatInfo<T>& for
         // digits, as every number text is read, keeps 84 inches from splitting into 6 feet and 12 inches.
         const double lastUnitsPerUnit = RoundLikePattern(unit.Ratio() / lastUnit.Ratio(), {});
         const double whole = std::max(std::floor(RoundLikePattern(rest / lastUnitsPerUnit, {})), 0.0);
-        rest = std::max(rest - whole * lastUnitsPerUnit, 0.0);
+        // An infinite quantity is all in its largest part.
+        rest = std::isinf(whole) ? 0 : std::max(rest - whole * lastUnitsPerUnit, 0.0);
         const CompoundZeroHandling zero = format.GetZeroHandling(i);
         if (whole == 0 && (zero == CompoundZeroHandling::RemoveAny ||
                            (zero == CompoundZeroHandling::TrimBeginning && !anyPartWritten))) {

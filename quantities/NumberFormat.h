@@ -53,7 +53,8 @@ class NumberText {
 std::string FormatNumberWithName(double value, std::string_view pattern, std::string_view name);
 
 // The value as the pattern writes it, read back: 15 significant digits, then rounded half away from zero to
-// the pattern's decimals. Infinities and NaN pass unchanged.
+// the pattern's decimals. Infinities and NaN pass unchanged; a rounding beyond the double range gives the
+// largest double.
 double RoundLikePattern(double value, std::string_view pattern);
 
 }  // namespace Mensurae

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,10 @@ void CheckRoundTrip(double value, std::string_view pattern) {
     const std::string text = Mensura::FormatAs(Ratio(value), Ratio::RatioValue(), pattern, false, "");
     if (!std::isfinite(value) || text.empty()) return;
     const double expected = RoundLikePattern(value, pattern);
-    if (Ratio::Parse(text).BaseValue() != expected) std::abort();
+    Ratio parsed;
+    // Rounded to 15 digits, the largest doubles are written as a number just beyond the range.
+    if (!Ratio::TryParse(text, parsed) && std::abs(expected) == std::numeric_limits<double>::max()) return;
+    if (parsed.BaseValue() != expected) std::abort();
     if (pattern.empty() && expected != FifteenDigits(value)) std::abort();
 }
 

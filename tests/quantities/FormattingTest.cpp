@@ -165,6 +165,16 @@ TEST_F(Formatting, CompoundOfANegativeQuantity) {
     ExpectCompounds(Time::HourMinuteSecond(), {{"-125 s, Swedish minus", -125, "\u22120:02:05"}});
 }
 
+TEST_F(Formatting, CompoundOfQuantitiesAtTheEdgesOfTheRange) {
+    // Rounded to 15 digits, the largest doubles exceed the range; they must still split, not vanish.
+    const std::string huge = Mensura::FormatCompound(Time(1.7976931348623155e308), Time::HourMinuteSecond());
+    EXPECT_EQ(huge.substr(0, 15), "499359204128421");
+    EXPECT_EQ(
+        Mensura::FormatCompound(Time(std::numeric_limits<double>::infinity()), Time::HourMinuteSecond()),
+        "∞:00:00");
+    EXPECT_EQ(Mensura::FormatCompound(Time(5e-324), Time::HourMinuteSecond()), "0:00:00");
+}
+
 TEST_F(Formatting, CompoundPartsAreOrderedLargestFirst) {
     using Part = CompoundFormatInfo<Time>::Info;
     const CompoundFormatInfo<Time> ascending(
