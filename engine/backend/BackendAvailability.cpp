@@ -1,5 +1,6 @@
 // The GPU platforms this build carries: offscreen rendering through EGL, and the desktop window.
 #include "engine/backend/headless/OffscreenPlatform.h"
+#include "engine/backend/sdl_gl/DesktopPlatform.h"
 #include "engine/program/Platform.h"
 
 namespace engine {

@@ -1,7 +1,9 @@
 // Offscreen frames read back: layers, passes and blending, render textures, hooks, cameras and the frame.
 #include <map>
 
+#include "engine/render/Light.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/gl_fixture.h"
 
 namespace engine::testing {
@@ -165,6 +167,76 @@ TEST_F(GlTest, AProjectionSetFromOutsideReplacesTheCamerasOwn) {
     DrawFrame();
     EXPECT_TRUE(Near(PixelAt(kSize / 4, kSize / 2), kRed));
     EXPECT_TRUE(Near(PixelAt(3 * kSize / 4, kSize / 2), kBlue));
+}
+
+TEST_F(GlTest, ADirectionalLightBrightensTheSideFacingItOverTheAmbient) {
+    Camera& camera = AddCamera({0, 0, 0}, kBlack);
+    camera.orthographicSize = 0.6f;
+    world.Service().render.settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    Node& light = world.CreateNode("light");
+    light.AddComponent<Light>()->intensity = 0.8f;
+    light.SetEulerAngles({0, -90, 0});  // shining toward -x, from the right
+    Node& ball = AddQuad({0, 0, 3}, MakeMaterial("shaders/lit.shader.json", Color::White()), 1);
+    ball.GetComponent<MeshHolder>()->mesh = BuiltinMesh("Sphere");
+    DrawFrame();
+    const int y = kSize / 2;
+    EXPECT_TRUE(
+        Near(PixelAt(kSize / 2, y), {0.2f, 0.2f, 0.2f}, 0.03f));  // faces the camera, edge-on to the light
+    EXPECT_TRUE(Near(PixelAt(8, y), {0.2f, 0.2f, 0.2f}, 0.03f));  // turned away: ambient only
+    EXPECT_GT(PixelAt(kSize - 8, y).r, 0.85f);                    // facing the light
+}
+
+TEST_F(GlTest, RenderScaleDrawsTheEyeSmallerAndStretchesItOverTheFrame) {
+    AddCamera({0, 0, 0}, kBlue);
+    auto stripes = std::make_shared<Texture2D>(kSize, 1);
+    for (int x = 0; x < kSize; ++x)
+        stripes->SetPixel(x, 0, x % 2 ? Color::White() : kBlack);
+    stripes->bilinear = false;
+    auto striped = MakeMaterial("shaders/solid.shader.json", Color::White());
+    striped->SetTexture("_MainTex", stripes);
+    AddQuad({0, 0, 3}, striped);
+    AddQuad({-0.5f, 0, 2}, MakeMaterial("shaders/solid.shader.json", kRed), 1).SetLocalScale({1, 2, 1});
+    auto changesAlongRow = [&](int y) {
+        int changes = 0;
+        for (int x = kSize / 2 + 1; x < kSize; ++x)
+            changes += PixelAt(x, y).r != PixelAt(x - 1, y).r;
+        return changes;
+    };
+    const struct {
+        float scale;
+        int minChanges, maxChanges;
+    } cases[] = {{1, kSize / 2 - 2, kSize / 2}, {0.25f, 0, kSize / 8 + 1}};
+    for (const auto& c : cases) {
+        world.Service().headset.SetRenderScale(c.scale);
+        DrawFrame();
+        EXPECT_TRUE(Near(PixelAt(kSize / 4, kSize / 4), kRed)) << c.scale;
+        EXPECT_TRUE(Near(PixelAt(kSize / 4, 3 * kSize / 4), kRed)) << c.scale;
+        const int changes = changesAlongRow(kSize / 2);
+        EXPECT_GE(changes, c.minChanges) << c.scale;
+        EXPECT_LE(changes, c.maxChanges) << c.scale;
+    }
+}
+
+class GlStereoTest : public GlTest {
+  protected:
+    void SetUp() override { Open(2 * kSize, kSize, true, 0.4f); }
+};
+
+TEST_F(GlStereoTest, EachEyeDrawsItsHalfFromItsOwnPlace) {
+    AddCamera({0, 0, 0}, kBlack);
+    AddQuad({0, 0, 2}, MakeMaterial("shaders/solid.shader.json", kRed), 0.25f);
+    DrawFrame();
+    auto redCentre = [&](int x0, int x1) {
+        float sum = 0;
+        int count = 0;
+        for (int x = x0; x < x1; ++x)
+            if (PixelAt(x, kSize / 2).r > 0.5f) sum += static_cast<float>(x), ++count;
+        return count ? sum / static_cast<float>(count) + 0.5f : -1.0f;
+    };
+    // Half of 0.4 units at 32 pixels per unit: the quad stands 6.4 pixels inward of each eye's middle.
+    EXPECT_NEAR(redCentre(0, kSize), kSize / 2.0f + 6.4f, 1);
+    EXPECT_NEAR(redCentre(kSize, 2 * kSize), 1.5f * kSize - 6.4f, 1);
+    EXPECT_EQ(Stats().drawCalls, 2);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kLabelFont = "DejaVu Sans";
 constexpr const char* kTextShader = "shaders/text.shader.json";
+constexpr const char* kPanelShader = "shaders/unlit.shader.json";
+constexpr Color kPanelColor{0.04f, 0.05f, 0.08f, 0.85f};
 constexpr uint64_t kSweepEveryFrames = 120;
 
 Vec3 Rgb(Color c, float scale = 1) {
@@ -29,7 +31,8 @@ GlRenderer::GlRenderer(World& world_, GlslDialect dialect)
     : world(world_),
       programs(dialect),
       atlas(SdfFontAtlas::FindFont(kLabelFont)),
-      skyCube(BuiltinMesh("Cube")) {
+      skyCube(BuiltinMesh("Cube")),
+      panelQuad(BuiltinMesh("Quad")) {
     world.Service().render.drawCamera = [this](Camera& camera) { DrawCamera(camera); };
 }
 
@@ -221,11 +224,54 @@ void GlRenderer::DrawItems(const std::vector<GlDrawList::Item>& items, const Cam
 void GlRenderer::DrawLabels(const CameraView& view, const SceneInputs& scene) {
     const std::vector<TextMesh*>& texts = world.Service().render.texts;
     if (texts.empty()) return;
-    if (!textShader) textShader = Assets::Current().Load<Shader>(kTextShader);
-    GlProgram& program = programs.Get(textShader);
+    GlProgram& program = programs.Get(TextShader());
     binder.Use(program, view, scene);
     ApplyShaderState(*textShader);
     labels.Draw(texts, view, program, stats);
+}
+
+const std::shared_ptr<Shader>& GlRenderer::TextShader() {
+    if (!textShader) textShader = Assets::Current().Load<Shader>(kTextShader);
+    return textShader;
+}
+
+void GlRenderer::DrawPanel(GlFrameBuffer& target, std::string_view text) {
+    const float w = static_cast<float>(target.Width()), h = static_cast<float>(target.Height());
+    const float em = std::max(18.0f, h / 22);
+    if (text != panelText || em != panelEm) {
+        panelText = text;
+        panelEm = em;
+        LayOutRichText(panelText, {em, TextAlignment::Center, 1.2f}, atlas, panelLayout);
+    }
+    if (!panelMaterial) {
+        panelMaterial = std::make_shared<Material>(Assets::Current().Load<Shader>(kPanelShader));
+        panelMaterial->SetColor(PropertyId("_Color"), kPanelColor);
+    }
+    // Pixels as world units, looking along +z at a plane one unit ahead.
+    CameraView view;
+    view.view = glm::scale(Mat4(1), Vec3(1, 1, -1));
+    view.projection = glm::ortho(-w / 2, w / 2, -h / 2, h / 2, 0.0f, 2.0f);
+    view.viewProjection = view.projection * view.view;
+    view.serial = ++cameraSerial;
+    state.BindFramebuffer(target.Id());
+    state.SetViewport({0, 0, target.Width(), target.Height()});
+
+    RenderStats unused;
+    const Vec2 size = panelLayout.max - panelLayout.min + Vec2(em * 1.5f);
+    GlProgram& panel = programs.Get(panelMaterial->GetShader());
+    binder.Use(panel, view, SceneInputs{});
+    binder.BindMaterial(panel, *panelMaterial);
+    state.SetBlend(BlendMode::Alpha);
+    state.SetCull(CullMode::Off, false);
+    state.SetDepth(false, false);
+    binder.SetObject(panel, view, glm::scale(glm::translate(Mat4(1), Vec3(0, 0, 1)), Vec3(size, 1)));
+    const GlMesh* quad = meshes.Get(panelQuad);
+    state.BindVertexArray(quad->vao);
+    glDrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr);
+
+    GlProgram& letters = programs.Get(TextShader());
+    binder.Use(letters, view, SceneInputs{});
+    labels.DrawLayout(panelLayout, glm::translate(Mat4(1), Vec3(0, 0, 1)), Color::White(), letters, unused);
 }
 
 void GlRenderer::ApplyShaderState(const Shader& shader) {

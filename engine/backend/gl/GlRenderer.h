@@ -5,6 +5,8 @@
 // camera: the renderers it sees, their before-render hooks, clear and sky box, the opaque pass, the
 // transparent pass back to front, then all its labels in one batch.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backend/gl/CameraView.h"
@@ -39,6 +41,8 @@ class GlRenderer {
 
     // Draws every enabled camera into `target`; the draw counts land in the render lists' lastFrame.
     void RenderFrame(GlFrameBuffer& target, const FrameSettings& settings);
+    // A small panel of rich text in the middle of `target`, over whatever is there (the platform's screens).
+    void DrawPanel(GlFrameBuffer& target, std::string_view text);
 
   private:
     struct Screen {
@@ -55,6 +59,7 @@ class GlRenderer {
     void DrawItems(const std::vector<GlDrawList::Item>& items, const CameraView& view,
                    const SceneInputs& scene);
     void DrawLabels(const CameraView& view, const SceneInputs& scene);
+    const std::shared_ptr<Shader>& TextShader();
     void ApplyShaderState(const Shader& shader);
     void DrawEyes(GlFrameBuffer& eyes, const FrameSettings& settings);
     GlFrameBuffer& EyeBuffer(const GlFrameBuffer& target, float scale);
@@ -71,6 +76,11 @@ class GlRenderer {
     GlTextBatcher labels{state, atlas};
     std::shared_ptr<Shader> textShader;
     std::shared_ptr<Mesh> skyCube;
+    std::shared_ptr<Mesh> panelQuad;
+    std::shared_ptr<Material> panelMaterial;
+    std::string panelText;
+    float panelEm = 0;
+    TextLayout panelLayout;
 
     Screen screen;
     std::unique_ptr<GlFrameBuffer> eyeBuffer;

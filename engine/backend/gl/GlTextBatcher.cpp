@@ -58,10 +58,20 @@ GlTextBatcher::~GlTextBatcher() {
 void GlTextBatcher::Draw(const std::vector<TextMesh*>& texts, const CameraView& view, GlProgram& program,
                          RenderStats& stats) {
     Collect(texts, view);
-    if (visible.empty()) return;
     // Farthest first, so labels in front blend over labels behind within the one stream.
     std::sort(visible.begin(), visible.end(),
               [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+    Submit(program, stats);
+}
+
+void GlTextBatcher::DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
+                               RenderStats& stats) {
+    visible.clear();
+    visible.push_back({0, toWorld, color, &layout});
+    Submit(program, stats);
+}
+
+void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
     vertices.clear();
     pageStart.assign(atlas.Pages().size() + 1, 0);
     for (size_t page = 0; page < atlas.Pages().size(); ++page) {
@@ -104,7 +114,7 @@ void GlTextBatcher::Collect(const std::vector<TextMesh*>& texts, const CameraVie
         const Mat4& m = node.LocalToWorld();
         if (!view.frustum.Intersects(WorldBox(m, label.layout))) continue;
         const Vec3 offset = Vec3(m[3]) - view.position;
-        visible.push_back({glm::dot(offset, offset), text, &label});
+        visible.push_back({glm::dot(offset, offset), m, text->GetColor(), &label.layout});
     }
 }
 
@@ -124,15 +134,14 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
 }
 
 void GlTextBatcher::Write(const Visible& v, int page) {
-    const Mat4& m = v.text->GetNode().LocalToWorld();
-    const Vec3 origin(m[3]), right(m[0]), up(m[1]);
-    const Color c = v.text->GetColor();
+    const Vec3 origin(v.toWorld[3]), right(v.toWorld[0]), up(v.toWorld[1]);
+    const Color c = v.color;
     const uint8_t color[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
     auto corner = [&](float x, float y, float u, float w) {
         const Vec3 p = origin + right * x + up * y;
         vertices.push_back({{p.x, p.y, p.z}, {u, w}, {color[0], color[1], color[2], color[3]}});
     };
-    for (const GlyphQuad& q : v.label->layout.quads) {
+    for (const GlyphQuad& q : v.layout->quads) {
         if (q.page != page) continue;
         corner(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
         corner(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);

@@ -25,6 +25,9 @@ class GlTextBatcher {
     // `program` is bound, with the camera's built-ins set, and its blend and depth state applied.
     void Draw(const std::vector<TextMesh*>& texts, const CameraView& view, GlProgram& program,
               RenderStats& stats);
+    // One layout the caller keeps, placed by `toWorld` (the platform's overlays).
+    void DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
+                    RenderStats& stats);
     // Forgets the layouts of labels not drawn for a while.
     void Sweep(uint64_t frame);
     void BeginFrame(uint64_t frame) { currentFrame = frame; }
@@ -39,8 +42,9 @@ class GlTextBatcher {
     };
     struct Visible {
         float distance;
-        const TextMesh* text;
-        const Label* label;
+        Mat4 toWorld;
+        Color color;
+        const TextLayout* layout;
     };
     struct Vertex {
         float position[3];
@@ -50,6 +54,7 @@ class GlTextBatcher {
 
     const Label& LayoutOf(const TextMesh& text);
     void Collect(const std::vector<TextMesh*>& texts, const CameraView& view);
+    void Submit(GlProgram& program, RenderStats& stats);
     void Write(const Visible& v, int page);
     void UploadPages();
     void EnsureIndices(size_t quads);

@@ -1,10 +1,6 @@
 #include "engine/backend/headless/OffscreenPlatform.h"
 
-#include <stb/stb_image_write.h>
-
-#include <algorithm>
-#include <cstring>
-
+#include "engine/backend/gl/GlScreenshot.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 
@@ -43,20 +39,7 @@ const std::vector<uint8_t>& OffscreenPlatform::ReadFrame() {
 }
 
 bool OffscreenPlatform::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
-    const std::vector<uint8_t>& bottomUp = ReadFrame();
-    const auto w = static_cast<size_t>(frame->Width()), h = static_cast<size_t>(frame->Height());
-    // PNG rows run from the top; what blending left in alpha is not part of the picture.
-    std::vector<uint8_t> image(bottomUp.size());
-    for (size_t row = 0; row < h; ++row)
-        std::memcpy(&image[row * w * 4], &bottomUp[(h - 1 - row) * w * 4], w * 4);
-    for (size_t i = 3; i < image.size(); i += 4)
-        image[i] = 255;
-    if (!stbi_write_png(file.c_str(), frame->Width(), frame->Height(), 4, image.data(),
-                        static_cast<int>(w * 4))) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    return WritePng(*frame, file, error);
 }
 
 }  // namespace engine

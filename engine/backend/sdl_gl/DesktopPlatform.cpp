@@ -1,0 +1,188 @@
+#include "engine/backend/sdl_gl/DesktopPlatform.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/backend/gl/GlScreenshot.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kFirstFrame = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.25f;  // after a stall the world steps once, not through the whole gap
+
+std::string NoWindow(const char* what) {
+    return std::string(what) + " (SDL: " + SDL_GetError() +
+           "); run on a desktop with a display, or render offscreen with --headless";
+}
+
+}  // namespace
+
+DesktopPlatform::~DesktopPlatform() {
+    // The sound card stops reading the mixer before the world that owns it goes.
+    audio.Close();
+    if (world) world->Service().audio.UseDevice(false);
+    renderer.reset();
+    frame.reset();
+    input.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (SDL_WasInit(0)) SDL_Quit();
+}
+
+bool DesktopPlatform::Open(const ProgramOptions& options, World& world_, std::string& error) {
+    world = &world_;
+    if (!OpenWindow(options, error)) return false;
+    try {
+        renderer = std::make_unique<GlRenderer>(world_, GlslDialect::Glsl330);
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return false;
+    }
+    input = std::make_unique<SdlInputMapper>(world_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    input->SetWindowSize(w, h);
+    input->SetFullscreen(fullscreen);
+    settings.stereo = options.stereo;
+    settings.eyeDistance = options.eyeDistance;
+    fixedDt = options.fixedDt;
+    Headset& headset = world_.Service().headset;
+    headset.SetPlatform(HeadsetPlatform::Desktop);
+    headset.SetDisplayPresent(true);
+    OpenAudio(world_);
+    return true;
+}
+
+bool DesktopPlatform::OpenWindow(const ProgramOptions& options, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = NoWindow("no display to open a window on");
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn offscreen and copied in
+    fullscreen = options.fullscreen;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow("Tenfold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) {
+        error = NoWindow("the window cannot be opened");
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("the display offers no OpenGL 3.3 core profile (SDL: ") + SDL_GetError() +
+                "); update the graphics driver, or render offscreen with --headless";
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(-1);
+    return true;
+}
+
+void DesktopPlatform::OpenAudio(World& world_) {
+    std::string error;
+    AudioSystem& sound = world_.Service().audio;
+    if (audio.Open(sound.GetMixer(), error)) {
+        sound.UseDevice(true);
+        return;
+    }
+    std::cerr << "tenfold: no audio device (SDL: " << error
+              << "); running without sound — connect or enable an output device to hear it\n";
+}
+
+float DesktopPlatform::NextFrameTime() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t previous = std::exchange(lastCounter, now);
+    if (fixedDt > 0) return fixedDt;
+    if (previous == 0) return kFirstFrame;
+    const float seconds = static_cast<float>(static_cast<double>(now - previous) /
+                                             static_cast<double>(SDL_GetPerformanceFrequency()));
+    return std::clamp(seconds, 1e-4f, kLongestFrame);
+}
+
+void DesktopPlatform::PollInput(World& world_) {
+    screens.TakeRequests(world_.Service().headset);
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Dispatch(event);
+}
+
+void DesktopPlatform::Dispatch(const SDL_Event& event) {
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        quit = true;
+        return;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+        ToggleFullscreen();
+        return;
+    }
+    if (AnswerScreen(event)) return;
+    input->Handle(event);
+}
+
+bool DesktopPlatform::AnswerScreen(const SDL_Event& event) {
+    // While a screen is up, presses answer it; releases still reach the app, so no key stays held for it.
+    if (!screens.Visible()) return false;
+    std::optional<Key> key;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) key = KeyFromSdl(event.key.keysym.sym);
+    if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        key = event.cbutton.button == SDL_CONTROLLER_BUTTON_A ? Key::Return : Key::Escape;
+    if (!key) return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
+    switch (screens.Press(*key)) {
+        case PlatformScreens::Action::Recenter:
+            world->Service().headset.Recenter();
+            break;
+        case PlatformScreens::Action::Quit:
+            quit = true;
+            break;
+        case PlatformScreens::Action::None:
+            break;
+    }
+    return true;
+}
+
+void DesktopPlatform::ToggleFullscreen() {
+    fullscreen = !fullscreen;
+    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    input->SetFullscreen(fullscreen);
+}
+
+void DesktopPlatform::Render(World& world_) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (!frame || frame->Width() != w || frame->Height() != h)
+        frame = std::make_unique<GlFrameBuffer>(w, h, 24);
+    settings.renderScale = world_.Service().headset.RenderScale();
+    renderer->RenderFrame(*frame, settings);
+    if (screens.Visible()) renderer->DrawPanel(*frame, screens.Text());
+    Present();
+}
+
+void DesktopPlatform::Present() {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame->Width(), frame->Height(), 0, 0, frame->Width(), frame->Height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    SDL_GL_SwapWindow(window);
+}
+
+bool DesktopPlatform::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    if (!frame) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    return WritePng(*frame, file, error);
+}
+
+}  // namespace engine
