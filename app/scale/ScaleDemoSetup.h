@@ -1,0 +1,64 @@
+#pragma once
+// Turns the authored models into scaler objects and places them around the viewer, once per run: every
+// ScalerObjectInfo is wrapped into a copy of the scaler-object template, then all scaler objects are sorted
+// by size and dealt into concentric rings, small ones inside, each ring turning the other way to its
+// neighbour, its members spread evenly from a random start heading. The placement is kept in metres in the
+// objects' fields; the objects turn it into scene positions each frame. It also publishes the viewer's
+// horizontal gaze heading.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+class Node;
+}
+
+namespace app {
+
+class ScalerObject;
+
+class ScaleDemoSetup : public engine::Component {
+  public:
+    engine::Ref<ScalerObject> ScalerObjectTemplate;
+    engine::Ref<engine::Node> LocationStickTemplate;
+
+    // The live instance; set at creation and never cleared.
+    static ScaleDemoSetup* Current() { return current; }
+
+    // Builds the scaler objects and arranges them at the end of the frame. Later calls keep the arrangement
+    // and only write the size labels again if the unit system has changed since they were written.
+    void Setup();
+    // The viewer's look direction flattened onto the floor plane; zero when looking straight up or down.
+    engine::Vec3 PlayerLookForward() const;
+    // Heading of the flattened gaze in degrees: 0 towards +z, 90 towards +x, ±180 towards -z.
+    float PlayerLookAngle() const;
+
+    // Every object the arrangement initialised: the ring members in the order they were dealt, then the
+    // fixed ones. Empty until the arrangement has run.
+    const std::vector<engine::Ref<ScalerObject>>& ArrangedObjects() const { return arranged; }
+    bool IsArranged() const { return isArranged; }
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnStart() override;
+
+  private:
+    void WrapInfos();
+    engine::Task ProcessObjects();
+    void ArrangeObjects();
+    void PlaceRing(const std::vector<ScalerObject*>& group, float spin, float& currentRadius);
+    void ActivateObjects();
+    void RelabelObjects();
+
+    static inline engine::Ref<ScaleDemoSetup> current;
+
+    bool hasBeenSetup = false;
+    bool isArranged = false;
+    std::vector<engine::Ref<ScalerObject>> arranged;
+};
+
+}  // namespace app

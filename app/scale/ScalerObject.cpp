@@ -1,0 +1,371 @@
+#include "app/scale/ScalerObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/player/PlayerController.h"
+#include "app/player/SettingsManager.h"
+#include "app/scale/ScaleDemoSetup.h"
+#include "app/scale/ScalerController.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PropertyId.h"
+#include "engine/render/TextMesh.h"
+#include "quantities/Culture.h"
+#include "quantities/Distance.h"
+#include "quantities/Mensura.h"
+
+namespace app {
+
+namespace {
+
+const engine::PropertyId kFade{"_Fade"};
+const engine::PropertyId kColor{"_Color"};
+
+constexpr engine::Vec3 kUp{0, 1, 0};
+
+// (0, 0, distance) turned about the up axis by `heading` degrees.
+engine::Vec3 Turned(float distance, float heading) {
+    const float h = glm::radians(heading);
+    return {distance * std::sin(h), 0, distance * std::cos(h)};
+}
+
+engine::Bounds Encapsulate(const engine::Bounds& box, const engine::Bounds& more) {
+    const engine::Vec3 lo = glm::min(box.Min(), more.Min());
+    const engine::Vec3 hi = glm::max(box.Max(), more.Max());
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+// Characters (not bytes) before `end`: digits are single bytes, but a culture's group separator may not be.
+size_t CharactersBefore(std::string_view s, size_t end) {
+    return static_cast<size_t>(
+        std::count_if(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(end),
+                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    size_t start = 0;
+    for (size_t at = s.find(from); at != std::string_view::npos; at = s.find(from, start)) {
+        out.append(s.substr(start, at - start)).append(to);
+        start = at + from.size();
+    }
+    return out.append(s.substr(start));
+}
+
+// The size in the best unit of the active unit system. Large numbers drop their decimals; a whole number of
+// units drops its zero decimals ("1 m", "30 cm"), while non-zero decimals stay as formatted ("1.50 m").
+std::string SizeText(double metres) {
+    const auto groups = SettingsManager::GetUnitGroups();
+    const auto format = [&](std::string_view pattern) {
+        return Mensurae::Mensura::FormatAuto(Mensurae::Distance(metres), pattern, false, groups.get());
+    };
+    std::string s = format("N2");
+    const std::string& sep = Mensurae::Culture::Current().decimalSeparator;
+    const size_t at = s.find(sep);
+    if (at != std::string::npos && CharactersBefore(s, at) >= 4) return format("N0");
+    const std::string zeros2 = sep + "00 ";
+    const std::string zeros1 = sep + "0 ";
+    if (s.find(zeros2) != std::string::npos) return ReplaceAll(s, zeros2, " ");
+    if (s.find(zeros1) != std::string::npos) return ReplaceAll(s, zeros1, " ");
+    return s;
+}
+
+}  // namespace
+
+void ScalerObject::Scale(double metres) {
+    _scale = metres;
+    _scalef = static_cast<float>(metres);
+}
+
+float ScalerObject::MagnitudeCutoff() const {
+    return MagnitudeCutoffOverride ? *MagnitudeCutoffOverride : ScalerController::Current()->MagnitudeCutoff;
+}
+
+void ScalerObject::Fields(engine::FieldVisitor& v) {
+    v("FixedPositionOnly", FixedPositionOnly);
+    v("FixedPosition", FixedPosition);
+    v("Name", Name);
+    v("Scale", _scale);
+    v("ScaleArrangeRatio", ScaleArrangeRatio);
+    v("SpinScaleMeter", SpinScaleMeter);
+    v("SpinDirection", SpinDirection);
+    v("SpinDirectionRotate", SpinDirectionRotate);
+    v("Radius", Radius);
+    v("Angle", Angle);
+    v("Height", Height);
+    v("NoHeight", NoHeight);
+    v("RadiusMod", RadiusMod);
+    v("ConstantRadius", ConstantRadius);
+    v("StayInFrontPlayer", StayInFrontPlayer);
+    v("NoHorizontalShift", NoHorizontalShift);
+    v("OverrideHeight", OverrideHeight);
+    v("MagnitudeCutoffOverride", MagnitudeCutoffOverride);
+    v("NoInfo", NoInfo);
+    v("AngleOffsetSource", AngleOffsetSource);
+    v("AngleOffset", AngleOffset);
+}
+
+// ---- creation and set-up ----
+
+void ScalerObject::OnCreate() {
+    skipOffset = skipoffsetInit++;
+    lastFade = 1;
+    lastActive = true;
+    // An authored size arrives through the reflected field, before this hook.
+    _scalef = static_cast<float>(_scale);
+    engine::Node& node = GetNode();
+    if (engine::Node* placeholder = node.FindChild("UnitScaleGraphic")) GetWorld().Destroy(*placeholder);
+    objectHolder = node.FindChild("ModelHolder");
+    textInfo = node.FindChild("TextInfo");
+}
+
+void ScalerObject::Initialize() {
+    CollectRenderers();
+    const engine::Bounds bounds = MeasureModel();
+    modelHeight = OverrideHeight >= 0 ? OverrideHeight : bounds.Size().y;
+    MeasureBasePoint(bounds);
+    AlignDepth(bounds);
+    const bool anchored = ApplyAnchors();
+    if (!NoInfo) {
+        MakeLabel(anchored);
+    } else if (textInfo) {
+        GetWorld().Destroy(*textInfo);
+        textInfo = nullptr;
+    }
+    FindAnimator();
+    isInitialized = true;
+}
+
+engine::Bounds ScalerObject::MeasureModel() const {
+    engine::Bounds box;
+    bool first = true;
+    for (const engine::MeshRenderer* r : objectHolder->GetComponentsInChildren<engine::MeshRenderer>()) {
+        box = first ? r->WorldBounds() : Encapsulate(box, r->WorldBounds());
+        first = false;
+    }
+    return box;
+}
+
+void ScalerObject::ApplySpinRotation() {
+    const engine::Quat turn = glm::angleAxis(glm::radians(-(SpinDirectionRotate * SpinDirection)), kUp);
+    objectHolder->SetLocalRotation(objectHolder->LocalRotation() * turn);
+}
+
+void ScalerObject::CollectRenderers() {
+    objectRenderers.clear();
+    textRenderers.clear();
+    for (engine::MeshRenderer* r : objectHolder->GetComponentsInChildren<engine::MeshRenderer>()) {
+        objectRenderers.emplace_back(r);
+        // The own copy is made and the fade parameter given its slot now, so that writing the fade later
+        // never allocates; the value itself stays as authored until the fade first changes.
+        const auto& materials = r->Materials();
+        if (!materials.empty() && materials.front() && materials.front()->HasProperty(kFade))
+            materials.front()->SetFloat(kFade, materials.front()->GetFloat(kFade));
+    }
+}
+
+// The bottom centre of the model, kept in holder coordinates so that it moves and scales with the model.
+void ScalerObject::MeasureBasePoint(const engine::Bounds& bounds) {
+    const engine::Vec3 base = bounds.center - engine::Vec3(0, modelHeight / 2, 0);
+    modelHolderLocalCenter = objectHolder->InverseTransformPoint(base);
+}
+
+// The frame tick turns the object's forward axis away from the viewer, so pulling a model thinner than one
+// unit towards -z puts its front face where a one-unit-deep model's would be.
+void ScalerObject::AlignDepth(const engine::Bounds& bounds) {
+    if (NoHorizontalShift) return;
+    const float depth = std::min(1.0f, bounds.Size().z);
+    const engine::Vec3 shift = engine::Vec3(0, 0, -1) * (0.5f - 0.5f * depth);
+    objectHolder->SetPosition(objectHolder->Position() + shift);
+    if (textInfo) textInfo->SetPosition(textInfo->Position() + shift);
+}
+
+// Returns whether a "TextAnchor" placed the label.
+bool ScalerObject::ApplyAnchors() {
+    std::vector<engine::Node*> anchors;
+    const auto collect = [&anchors](auto&& self, engine::Node& n) -> void {
+        if (n.Name() == "HolderAnchor" || n.Name() == "TextAnchor") anchors.push_back(&n);
+        for (engine::Node* child : n.Children())
+            self(self, *child);
+    };
+    collect(collect, *objectHolder);
+    bool anchored = false;
+    for (engine::Node* anchor : anchors) {
+        if (anchor->Name() == "HolderAnchor") {
+            modelHolderLocalCenter = objectHolder->InverseTransformPoint(anchor->Position());
+        } else {
+            if (textInfo) textInfo->SetPosition(anchor->Position());
+            anchored = true;
+        }
+        GetWorld().Destroy(*anchor);
+    }
+    return anchored;
+}
+
+void ScalerObject::MakeLabel(bool anchored) {
+    for (engine::TextMesh* t : GetNode().GetComponentsInChildren<engine::TextMesh>())
+        textRenderers.emplace_back(t);
+    WriteLabel();
+    // Labels of small models sit lower, nearer the model.
+    if (!anchored && textInfo) {
+        const engine::Vec3 down = engine::Vec3(0, -1, 0) * 0.4f * (1 - std::min(modelHeight, 1.0f));
+        textInfo->SetPosition(textInfo->Position() + textInfo->TransformDirection(down));
+    }
+    MakeLocationStick();
+}
+
+void ScalerObject::WriteLabel() {
+    engine::TextMesh* text = textInfo ? textInfo->GetComponent<engine::TextMesh>() : nullptr;
+    if (!text) return;
+    labelUnitSystem = SettingsManager::ActiveUnitSystem();
+    text->SetText(Name + "\n<size=-4>(" + SizeText(Scale()) + ")</size>");
+}
+
+void ScalerObject::RefreshLabel() {
+    if (!isInitialized || NoInfo || SettingsManager::ActiveUnitSystem() == labelUnitSystem) return;
+    WriteLabel();
+}
+
+const std::string& ScalerObject::LabelText() const {
+    static const std::string none;
+    const engine::TextMesh* text = textInfo ? textInfo->GetComponent<engine::TextMesh>() : nullptr;
+    return text ? text->Text() : none;
+}
+
+void ScalerObject::MakeLocationStick() {
+    // The template waits inactive in the scene; the copy is shown with the object.
+    engine::Node& stick = GetWorld().Instantiate(*ScaleDemoSetup::Current()->LocationStickTemplate);
+    stick.SetActive(true);
+    locationStick = &stick;
+    locationStickMaterial = stick.GetComponentInChildren<engine::MeshRenderer>()->Material();
+    locationStickMaterial->SetColor(kColor, locationStickMaterial->GetColor(kColor));
+}
+
+void ScalerObject::FindAnimator() {
+    engine::Animator* found = objectHolder->GetComponentInChildren<engine::Animator>();
+    animator = found && !found->GetNode().CompareTag("No Slowdown") ? found : nullptr;
+}
+
+// ---- frame tick ----
+
+void ScalerObject::OnTick() {
+    const ScalerController* controller = ScalerController::Current();
+    if (!isInitialized || !controller || SkipsThisFrame()) return;
+    const float scale = controller->Scale();
+    const float a = _scalef / scale;
+    lastScaleMagnitude = std::abs(std::log10(a));
+    const float fade = FadeAt(lastScaleMagnitude);
+    const bool hidden = fade == 0;
+    if (hidden == lastActive) ShowParts(!hidden);
+    if (hidden) {
+        lastFade = fade;
+        return;
+    }
+    const float dt = engine::Time::DeltaTime();
+    if (StayInFrontPlayer) FollowGaze(dt);
+    if (fade != lastFade) WriteFade(fade);
+    const float yaw = FixedPositionOnly ? PlaceFixed() : PlaceOnRing(a, scale, dt);
+    GetNode().SetLocalScale(engine::Vec3(a));
+    if (!NoInfo) PlaceLocationStick(a, yaw);
+    lastFade = fade;
+}
+
+// Nothing is caught up on skipped frames: a skipping ring member spins at a half or a third of the rate.
+bool ScalerObject::SkipsThisFrame() const {
+    if (skipUpdate == 0) return false;
+    const uint32_t phase =
+        static_cast<uint32_t>(skipOffset) + static_cast<uint32_t>(ScalerController::Frame());
+    return phase % static_cast<uint32_t>(skipUpdate) != 0;
+}
+
+// Fully opaque up to one order of magnitude inside the cut-off, fading linearly over the last one.
+float ScalerObject::FadeAt(float orders) const {
+    return 1 - std::clamp(orders - (MagnitudeCutoff() - 1), 0.0f, 1.0f);
+}
+
+void ScalerObject::ShowParts(bool shown) {
+    objectHolder->SetActive(shown);
+    if (!NoInfo) {
+        if (textInfo) textInfo->SetActive(shown);
+        locationStick->SetActive(shown);
+    }
+    lastActive = shown;
+}
+
+// The heading turns at about 0.01·Δ² degrees per second for a gap of Δ degrees: small head movements are
+// hardly followed, large ones are caught up with quickly.
+void ScalerObject::FollowGaze(float dt) {
+    const float target = ScaleDemoSetup::Current()->PlayerLookAngle();
+    const float gap = std::abs(engine::DeltaAngle(currentFrontAngle, target));
+    currentFrontAngle = engine::LerpAngle(currentFrontAngle, target, dt * gap * 0.01f);
+}
+
+void ScalerObject::WriteFade(float fade) {
+    if (!NoInfo)
+        for (const auto& text : textRenderers)
+            if (text) text->SetColor({1, 1, 1, fade});
+    for (const auto& renderer : objectRenderers) {
+        if (!renderer) continue;
+        const auto& materials = renderer->Materials();
+        if (!materials.empty() && materials.front() && materials.front()->HasProperty(kFade))
+            materials.front()->SetFloat(kFade, fade);
+    }
+}
+
+// Returns the object's yaw, which the location stick follows.
+float ScalerObject::PlaceFixed() {
+    engine::Node& node = GetNode();
+    if (StayInFrontPlayer) {
+        node.SetLocalPosition(Turned(ConstantRadius, currentFrontAngle));
+        // The label's forward axis points away from the viewer's eye.
+        if (textInfo)
+            textInfo->SetLocalRotation(
+                engine::LookRotation(textInfo->Position() - PlayerController::LookSourceCenter(), kUp));
+    } else {
+        node.SetLocalPosition(FixedPosition);
+    }
+    return node.LocalEulerAngles().y;
+}
+
+// Returns the heading on the ring, which is also the object's yaw: it faces away from the viewer.
+float ScalerObject::PlaceOnRing(float a, float scale, float dt) {
+    // The ring turns more slowly while its largest member looks large.
+    const float slowdown = 1 + 0.25f * std::max(SpinScaleMeter / scale + 0.1f, 0.0f);
+    if (animator) animator->speed = 1 / slowdown;
+    if (AngleOffsetSource) {
+        AngleOffset = AngleOffsetSource->AngleOffset;
+    } else {
+        AngleOffset += SpinDirection * (dt / slowdown) * 15;
+        if (std::isnan(AngleOffset)) AngleOffset = 0;
+    }
+    const float r = Radius * RadiusMod / scale;
+    const float heading = StayInFrontPlayer ? currentFrontAngle : Angle + AngleOffset;
+    // The 0.4 keeps even the innermost ring out of the viewer's face.
+    const engine::Vec3 local = Turned(r + 0.4f, heading) + engine::Vec3(0, Height / scale, 0);
+    engine::Node& node = GetNode();
+    node.SetLocalPosition(local);
+    node.SetLocalRotation(engine::LookRotation(local, kUp));
+    skipUpdate = a < 0.02f ? 2 : r < 10 ? 0 : r < 50 ? 2 : 3;
+    return heading;
+}
+
+// The stick stands on the floor plane y = -1.5 and reaches up to the model's base point; it fades out while
+// shorter than one unit.
+void ScalerObject::PlaceLocationStick(float a, float yaw) {
+    const engine::Vec3 base = objectHolder->TransformPoint(modelHolderLocalCenter);
+    engine::Node& stick = *locationStick;
+    stick.SetPosition({base.x, -1.5f, base.z});
+    stick.SetLocalScale({a, base.y + 1.5f, a});
+    stick.SetLocalRotation(glm::angleAxis(glm::radians(yaw + 180), kUp));
+    const engine::Color tint = ScalerController::TintColor();
+    locationStickMaterial->SetColor(kColor, {tint.r, tint.g, tint.b, std::clamp(base.y + 1.5f, 0.0f, 1.0f)});
+}
+
+}  // namespace app

@@ -1,0 +1,130 @@
+#pragma once
+// One thing of known real size (a grain of sand, a person, a galaxy) shown around the viewer at the current
+// scale. Every frame it compares its own size with the viewed scale and from that alone decides whether it
+// is shown, how opaque it is, how large it is drawn and where it stands: on a ring around the viewer whose
+// radius shrinks as the scale grows, turning slowly, or at a fixed spot. It carries a label with its name and
+// size and a thin stick joining it to the floor. There are thousands of them, so the frame tick does as
+// little as it can: hidden objects stop right after the fade test, activity and materials are written only
+// on change, and tiny or far objects update only every second or third frame.
+//
+// Template: the component on the root node, with the children "ModelHolder" (the model goes below it),
+// "TextInfo" (the label) and "UnitScaleGraphic" (a placeholder, destroyed at creation). Nodes named
+// "HolderAnchor" and "TextAnchor" inside the model move the stick's base point and the label.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/player/UnitSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/render/Bounds.h"
+
+namespace engine {
+class Animator;
+class Material;
+class MeshRenderer;
+class Node;
+class TextMesh;
+}  // namespace engine
+
+namespace app {
+
+class ScalerObject : public engine::Component {
+  public:
+    bool FixedPositionOnly = false;
+    engine::Vec3 FixedPosition{0, 0, 0};
+    std::string Name;
+    float ScaleArrangeRatio = 1;
+    float SpinScaleMeter = 1;  // the largest effective size on this object's ring
+    float SpinDirection = 1;
+    float SpinDirectionRotate = 0;
+    float Radius = 0;  // ring radius in metres
+    float Angle = 0;   // base heading on the ring, degrees
+    float Height = 0;  // metres above the ring plane
+    bool NoHeight = false;
+    float RadiusMod = 1;
+    float ConstantRadius = 0;
+    bool StayInFrontPlayer = false;
+    bool NoHorizontalShift = false;
+    float OverrideHeight = -1;
+    std::optional<float> MagnitudeCutoffOverride;
+    bool NoInfo = false;
+    engine::Ref<ScalerObject> AngleOffsetSource;  // the ring member whose spin this one copies
+    float AngleOffset = 0;                        // accumulated spin, degrees
+
+    // Real size in metres. The frame tick works with a single-precision copy.
+    double Scale() const { return _scale; }
+    void Scale(double metres);
+    // The size the arrangement sorts and spaces by.
+    float EffectiveScale() const { return _scalef * ScaleArrangeRatio; }
+    // Orders of magnitude between own size and the viewed scale at the last update.
+    float LastScaleMagnitude() const { return lastScaleMagnitude; }
+    // Opacity at the last update, 0..1.
+    float LastFade() const { return lastFade; }
+    // Orders of magnitude from the viewed scale at which the object is gone: the override, else the scale
+    // controller's.
+    float MagnitudeCutoff() const;
+
+    // Called once by the arrangement after every object is placed: finds the model's pieces, measures it,
+    // writes the label and makes the location stick.
+    void Initialize();
+    // The world box around every renderer of the model; an empty box at the origin when there are none.
+    engine::Bounds MeasureModel() const;
+    // Turns the model about its up axis by the authored yaw, in the ring's spin sense.
+    void ApplySpinRotation();
+    // Writes the size label again when the unit system has changed since it was written.
+    void RefreshLabel();
+    // The label as shown; empty for an object without one.
+    const std::string& LabelText() const;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnTick() override;
+
+  private:
+    void CollectRenderers();
+    void MeasureBasePoint(const engine::Bounds& bounds);
+    void AlignDepth(const engine::Bounds& bounds);
+    bool ApplyAnchors();
+    void MakeLabel(bool anchored);
+    void WriteLabel();
+    void MakeLocationStick();
+    void FindAnimator();
+
+    bool SkipsThisFrame() const;
+    float FadeAt(float orders) const;
+    void ShowParts(bool shown);
+    void FollowGaze(float dt);
+    void WriteFade(float fade);
+    float PlaceFixed();
+    float PlaceOnRing(float a, float scale, float dt);
+    void PlaceLocationStick(float a, float yaw);
+
+    double _scale = 0;
+    float _scalef = 0;
+    int32_t skipUpdate = 0;
+    int32_t skipOffset = 0;
+    engine::Ref<engine::Node> objectHolder;
+    engine::Ref<engine::Node> textInfo;
+    std::vector<engine::Ref<engine::MeshRenderer>> objectRenderers;
+    std::vector<engine::Ref<engine::TextMesh>> textRenderers;
+    engine::Ref<engine::Animator> animator;
+    bool isInitialized = false;
+    bool lastActive = true;
+    engine::Ref<engine::Node> locationStick;
+    std::shared_ptr<engine::Material> locationStickMaterial;
+    engine::Vec3 modelHolderLocalCenter{0, 0, 0};
+    float modelHeight = 0;
+    float currentFrontAngle = 0;
+    float lastScaleMagnitude = 0;
+    float lastFade = 1;
+    UnitSystem labelUnitSystem = UnitSystem::Metric;
+
+    static inline int32_t skipoffsetInit = 0;
+};
+
+}  // namespace app
