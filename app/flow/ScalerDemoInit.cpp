@@ -23,12 +23,19 @@ constexpr const char* kExperienceScene = "Scale";
 constexpr float kLoadReadyPoint = 0.9f;
 constexpr float kMenuMusicVolume = 0.5f;
 constexpr float kMenuMusicStartSeconds = 2;
-constexpr float kFreeformLoadWaitSeconds = 2;
+constexpr float kFirstLoadWaitSeconds = 2;
 constexpr float kNarratedMusicFadeSeconds = 2;
 constexpr float kReturnMusicFadeSeconds = 0.1f;
 constexpr float kRevealDelaySeconds = 0.5f;
 
 using Source = ScalerController::ControlSource;
+
+// Tests the condition at once and then at the end of every frame until it holds.
+template <class Condition>
+engine::Task Until(Condition done) {
+    while (!done())
+        co_await engine::EndOfFrame{};
+}
 
 void RecenterIfDisplay() {
     if (engine::Headset::DisplayPresent()) engine::Headset::Recenter();
@@ -89,36 +96,45 @@ engine::Task ScalerDemoInit::SwitchToDemo(bool narrative) {
     switchingToDemo = true;
     MenuController::LoadingProgress = 0;
     const bool musicOnly = SettingsManager::MusicOnly();
-    if ((!narrative || musicOnly) && !demoIsLoaded) co_await engine::WaitSeconds{kFreeformLoadWaitSeconds};
+    if ((!narrative || musicOnly) && !demoIsLoaded) co_await engine::WaitSeconds{kFirstLoadWaitSeconds};
+    BeginLoading(narrative, musicOnly);
 
-    if (narrative) {
-        NarrationController::StartNarration();
-        NarrationController::BlockNext = true;
-        // A silent loading narration says nothing about the load, so the bar shows the load itself.
-        loadingProgressDirect = SettingsManager::MusicOnly();
-        if (!loadingProgressDirect) StartTask(LoadingNarration());
-    } else {
-        loadingProgressDirect = true;
-    }
-    if (!demoIsLoaded) StartTask(LoadDemo());
-
-    if (narrative)
-        while (!NarrationController::CurrentClipFinished())
-            co_await engine::EndOfFrame{};
-    while (!loadIsPrepared)
-        co_await engine::EndOfFrame{};
-
+    if (narrative) co_await Until([] { return NarrationController::CurrentClipFinished(); });
+    co_await Until([this] { return loadIsPrepared; });
     PlayerController::FadeView = true;
     if (narrative) StartTask(FadeBackgroundMusic(true, kNarratedMusicFadeSeconds));
-    while (!PlayerController::ViewFaded())
-        co_await engine::EndOfFrame{};
+    co_await Until([] { return PlayerController::ViewFaded(); });
     if (narrative) NarrationController::PlayNextClip();
     co_await engine::EndOfFrame{};
 
     // The view is black: the loaded scene may appear now.
     canActivateDemoScene = true;
-    while (!demoIsLoaded)
-        co_await engine::EndOfFrame{};
+    co_await Until([this] { return demoIsLoaded; });
+    EnterDemo(narrative);
+    co_await engine::EndOfFrame{};
+    RecenterIfDisplay();
+
+    if (!narrative) {
+        RevealFreeform();
+        co_return;
+    }
+    co_await Until([] { return NarrationController::CurrentClipFinished(); });
+    co_await engine::WaitSeconds{kRevealDelaySeconds};
+    RevealNarration();
+}
+
+void ScalerDemoInit::BeginLoading(bool narrative, bool musicOnly) {
+    if (narrative) {
+        NarrationController::StartNarration();
+        NarrationController::BlockNext = true;
+    }
+    // A silent loading narration says nothing about the load, so then the bar shows the load itself.
+    loadingProgressDirect = !narrative || musicOnly;
+    if (!loadingProgressDirect) StartTask(LoadingNarration());
+    if (!demoIsLoaded) StartTask(LoadDemo());
+}
+
+void ScalerDemoInit::EnterDemo(bool narrative) {
     scaleDemoSetup->Setup();
     MenuController::Deactivate();
     if (narrative) {
@@ -127,17 +143,6 @@ engine::Task ScalerDemoInit::SwitchToDemo(bool narrative) {
         ScalerController::ScaleSource = Source::User;
         ScalerController::Current()->ScaleMagnitude = 0;
     }
-    co_await engine::EndOfFrame{};
-    RecenterIfDisplay();
-
-    if (!narrative) {
-        RevealFreeform();
-        co_return;
-    }
-    while (!NarrationController::CurrentClipFinished())
-        co_await engine::EndOfFrame{};
-    co_await engine::WaitSeconds{kRevealDelaySeconds};
-    RevealNarration();
 }
 
 void ScalerDemoInit::RevealFreeform() {
@@ -175,8 +180,7 @@ engine::Task ScalerDemoInit::LoadDemo() {
         if (loadingProgressDirect) MenuController::LoadingProgress = load->Progress() / kLoadReadyPoint;
     }
     loadIsPrepared = true;
-    while (!canActivateDemoScene)
-        co_await engine::EndOfFrame{};
+    co_await Until([this] { return canActivateDemoScene; });
 
     load->allowSceneActivation = true;
     co_await load;
@@ -191,12 +195,7 @@ engine::Task ScalerDemoInit::SwitchToMenu() {
     returningToMenu = true;
     PlayerController::FadeView = true;
     engine::AudioListener::SetVolume(1);
-    for (float f = 0;;) {
-        co_await engine::EndOfFrame{};
-        f += engine::Time::DeltaTime();
-        if (f >= 1) break;
-        engine::AudioListener::SetVolume(1 - f);
-    }
+    co_await RampListenerVolume(false);
 
     // Everything is black and silent: put the menu back.
     engine::AudioListener::SetVolume(0);
@@ -208,14 +207,19 @@ engine::Task ScalerDemoInit::SwitchToMenu() {
     PlayerController::FadeView = false;
 
     // View and sound come back together.
-    for (float g = 0;;) {
-        co_await engine::EndOfFrame{};
-        g += engine::Time::DeltaTime();
-        if (g >= 1) break;
-        engine::AudioListener::SetVolume(g);
-    }
+    engine::AudioListener::SetVolume(0);
+    co_await RampListenerVolume(true);
     engine::AudioListener::SetVolume(1);
     returningToMenu = false;
+}
+
+engine::Task ScalerDemoInit::RampListenerVolume(bool up) {
+    for (float f = 0;;) {
+        co_await engine::EndOfFrame{};
+        f += engine::Time::DeltaTime();
+        if (f >= 1) break;
+        engine::AudioListener::SetVolume(up ? f : 1 - f);
+    }
 }
 
 }  // namespace app

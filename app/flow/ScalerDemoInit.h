@@ -41,11 +41,14 @@ class ScalerDemoInit : public engine::Component {
 
     engine::Task FadeBackgroundMusic(bool fadeoff, float time);
     engine::Task SwitchToDemo(bool narrative);
+    void BeginLoading(bool narrative, bool musicOnly);
+    void EnterDemo(bool narrative);
+    void RevealFreeform();
+    void RevealNarration();
     engine::Task LoadingNarration();
     engine::Task LoadDemo();
     engine::Task SwitchToMenu();
-    void RevealFreeform();
-    void RevealNarration();
+    engine::Task RampListenerVolume(bool up);
 
     static inline engine::Ref<ScalerDemoInit> current;
     static inline bool returningToMenu = false;

@@ -6,6 +6,7 @@
 #include "app/player/SettingsManager.h"
 #include "app/scale/ScrollTutorial.h"
 #include "engine/core/Time.h"
+#include "engine/headset/Headset.h"
 
 namespace app {
 namespace {
@@ -66,6 +67,31 @@ class FlowTest : public testing::MenuScene {
         return n;
     }
 };
+
+TEST_F(FlowTest, TheFirstTickPreparesTheHeadsetAndFadesTheMenuMusicIn) {
+    BuildMenuScene({{1, 0, 0, 0}});
+    Frames(1);
+    EXPECT_EQ(engine::Headset::CpuLevel(), 1);
+    EXPECT_EQ(engine::Headset::GpuLevel(), 2);
+    EXPECT_EQ(engine::Headset::RenderScale(), 0.75f);
+    EXPECT_EQ(camera->cullingMask, testing::kMenuLayers);
+    EXPECT_TRUE(backgroundMusic->IsPlaying());
+    Frames(50);
+    EXPECT_NEAR(backgroundMusic->volume, 0.25f, 0.01f);
+    Frames(60);
+    EXPECT_EQ(backgroundMusic->volume, 0.5f);
+
+    // A second fade waits for the first and starts from where it left the music.
+    ScalerDemoInit::FadeInBackgroundMusic(true, 1);
+    ScalerDemoInit::FadeInBackgroundMusic(false, 1);
+    Frames(25);
+    EXPECT_NEAR(backgroundMusic->volume, 0.25f, 0.02f);
+    Frames(26);
+    EXPECT_LT(backgroundMusic->volume, 0.02f);
+    Frames(55);
+    EXPECT_EQ(backgroundMusic->volume, 0.5f);
+    EXPECT_TRUE(backgroundMusic->IsPlaying()) << "faded out, stopped, and started again from silence";
+}
 
 TEST_F(FlowTest, AFreshFreeformStartWaitsLoadsInTheBackgroundAndActivatesInTheBlack) {
     OpenMenu();
