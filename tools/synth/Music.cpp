@@ -165,7 +165,7 @@ std::vector<float> MenuMusic() {
         for (int note : pad)
             score.Pad(start, kChordSeconds + 3.2, note, 0.16, 0.45);
         score.Bass(start, kChordSeconds + 2.8, NoteNumber(kChords[c].bass), 0.26);
-        Arpeggio(score, start, pad, c, {0.75, 2.25, 3.0, 4.5}, 0.1);
+        Arpeggio(score, start, pad, c, {0.75, 2.25, 3.0, 4.5}, 0.18);
     }
     return score.Mixdown();
 }
@@ -228,11 +228,11 @@ std::vector<float> JourneyMusic() {
         if (dark)
             score.Bass(start, kChordSeconds + 2.8, bass + 7, 0.12);  // an open fifth under the dark turn
 
-        if (section == 0 || section == 4) Arpeggio(score, start, pad, c, {1.0, 3.5, 5.0, 6.5}, 0.09);
-        if (section == 3 && c % 2 == 1) Arpeggio(score, start, pad, c, {4.0}, 0.05);
+        if (section == 0 || section == 4) Arpeggio(score, start, pad, c, {1.0, 3.5, 5.0, 6.5}, 0.16);
+        if (section == 3 && c % 2 == 1) Arpeggio(score, start, pad, c, {4.0}, 0.09);
         if (section == 1 || section == 2) {
             // Eighth notes through the chord an octave up, leaning on each beat; quieter under the melody.
-            const double level = section == 1 ? 0.05 : 0.035;
+            const double level = section == 1 ? 0.08 : 0.055;
             for (int e = 0; e < 16; ++e) {
                 const size_t pick = static_cast<size_t>(kPulse[e % 8]) % pad.size();
                 const double accent = e % 2 == 0 ? 1.0 : 0.7;
@@ -242,7 +242,7 @@ std::vector<float> JourneyMusic() {
     }
     const double melodyStart = 8 * kChordSeconds;
     for (const Tone& t : kMelody)
-        score.Bell(melodyStart + t.beat, NoteNumber(t.note), 0.12, 0.1);
+        score.Bell(melodyStart + t.beat, NoteNumber(t.note), 0.22, 0.1);
     return score.Mixdown();
 }
 
