@@ -9,6 +9,7 @@
 #include "app/player/PlayerController.h"
 #include "app/scale/NarrationController.h"
 #include "app/scale/ScalerController.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/program/Trace.h"
 
 namespace app {
@@ -28,10 +29,11 @@ struct AppTrace {
             f["menuActive"] = MenuController::MenuActive();
             f["loadingProgress"] = MenuController::LoadingProgress;
         }
-        if (NarrationController::current) {
+        if (const NarrationController* narration = NarrationController::current) {
             f["narrationRunning"] = NarrationController::NarrationRunning();
             f["clip"] = NarrationController::CurrentClipIndex();
-            f["clipProgress"] = NarrationController::CurrentClipProgress();
+            // Before the first narration the source may hold no clip to measure progress against.
+            f["clipProgress"] = narration->audio->clip ? NarrationController::CurrentClipProgress() : 0.0f;
         }
     }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -20,8 +21,8 @@ class FlowSessionTest : public ::testing::Test {
     }
     ~FlowSessionTest() override { fs::remove_all(dir); }
 
-    // Runs the menu scene headless for `seconds` with the script; returns the last trace frame.
-    nlohmann::json Run(const std::string& script, double seconds) {
+    // Runs the menu scene headless for `seconds` with the script; returns the trace, one frame each.
+    std::vector<nlohmann::json> Run(const std::string& script, double seconds) {
         std::ofstream(dir / "script.json") << script;
         const std::string command =
             std::string(TENFOLD_BINARY_DIR) +
@@ -32,10 +33,10 @@ class FlowSessionTest : public ::testing::Test {
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         std::ifstream in(dir / "trace.jsonl");
-        nlohmann::json last;
+        std::vector<nlohmann::json> frames;
         for (std::string line; std::getline(in, line);)
-            last = nlohmann::json::parse(line);
-        return last;
+            frames.push_back(nlohmann::json::parse(line));
+        return frames;
     }
 
     nlohmann::json Prefs() const {
@@ -61,11 +62,27 @@ TEST_F(FlowSessionTest, ATapOnASettingIsStoredAndTheNextRunTogglesTheStoredValue
 TEST_F(FlowSessionTest, AFreeformStartLoadsTheExperienceBesideTheMenu) {
     // The "Start Freeform" item stands straight ahead. The program loads on a worker thread while frames run
     // as fast as they can, so the scene appears after a game time that varies; the run leaves ample room.
-    const nlohmann::json last = Run(R"({"events": [
+    const std::vector<nlohmann::json> trace = Run(R"({"events": [
         {"t": 0.5, "gaze": [0, 0, 1]},
         {"t": 1.0, "mouse": 0, "down": true}, {"t": 1.1, "mouse": 0, "down": false}]})",
-                                    200);
+                                                  200);
+    ASSERT_FALSE(trace.empty());
+    std::vector<std::string> flow;
+    for (const nlohmann::json& frame : trace) {
+        if (flow.empty() || flow.back() != frame["flow"]) flow.push_back(frame["flow"]);
+        if (frame["scenes"].size() == 2 && !frame.contains("scaleSource"))
+            ADD_FAILURE() << "the scale controller is missing at " << frame["t"];
+        if (frame["scenes"].size() == 2 && frame["flow"] == "Loading") {
+            EXPECT_EQ(frame["blackFade"], 1) << "the experience appeared before the view was black";
+        }
+    }
+    EXPECT_EQ(flow, (std::vector<std::string>{"Menu", "Loading", "Freeform"}));
+    const nlohmann::json& last = trace.back();
     EXPECT_EQ(last["scenes"], nlohmann::json::array({"Menu", "Scale"}));
+    EXPECT_EQ(last["scaleSource"], "User");
+    EXPECT_EQ(last["scaleMagnitude"], 0);
+    EXPECT_EQ(last["blackFade"], 0);
+    EXPECT_EQ(last["menuActive"], false);
 }
 
 }  // namespace
