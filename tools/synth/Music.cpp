@@ -101,10 +101,10 @@ class Score {
         return Normalised(dry, 0.7);
     }
 
+  private:
     // A slow sine with a whole number of cycles per loop, so it is where it started when the loop wraps.
     double Wave(double t, int cyclesPerLoop) const { return std::sin(kTwoPi * cyclesPerLoop * t / period); }
 
-  private:
     static size_t Frames(double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); }
 
     void Send(size_t frame, float v, Pan pan, float toEcho, float toRoom) {
