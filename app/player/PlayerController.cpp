@@ -26,17 +26,18 @@ engine::Vec3 PlayerController::LookSourceCenter() {
 }
 
 void PlayerController::SeeScale(bool value) {
+    if (!current) return;
     for (engine::Camera* camera : current->cameras)
         if (camera->GetNode().CompareTag("MainCamera"))
             camera->cullingMask = value ? current->OnSeeScale : current->OnSeeMenu;
 }
 
 bool PlayerController::ViewFaded() {
-    return current->_blackFadeLevel >= 1;
+    return !current || current->_blackFadeLevel >= 1;
 }
 
 void PlayerController::WhiteBurst() {
-    current->WhiteFadeLevel(1);
+    if (current) current->WhiteFadeLevel(1);
 }
 
 void PlayerController::Fields(engine::FieldVisitor& v) {

@@ -35,10 +35,11 @@ class PlayerController : public engine::Component {
     static engine::Vec3 LookSourceCenter();
     // Shows the experience's layers (true) or the menu's (false) on the cameras tagged "MainCamera".
     static void SeeScale(bool value);
-    // The view is fully black.
+    // The view is fully black; with no player view there is no fade to wait for, and this reads true.
     static bool ViewFaded();
     // A white flash that fades by itself within a second.
     static void WhiteBurst();
+    // Without a live player view SeeScale and WhiteBurst have nothing to act on and do nothing.
 
     void Fields(engine::FieldVisitor& v) override;
     void OnCreate() override;

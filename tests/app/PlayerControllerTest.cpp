@@ -126,6 +126,10 @@ TEST_F(PlayerControllerTest, GazeFollowsTheHeadAndFallsBackWithoutAPlayerView) {
     world->DestroyNow(player);
     EXPECT_EQ(PlayerController::LookDirection(), engine::Vec3(0, 0, 1));
     EXPECT_EQ(PlayerController::LookSourceCenter(), engine::Vec3(0, 0, 0));
+    // Nothing to switch, flash or wait for.
+    PlayerController::SeeScale(true);
+    PlayerController::WhiteBurst();
+    EXPECT_TRUE(PlayerController::ViewFaded());
 }
 
 }  // namespace
