@@ -120,6 +120,11 @@ TEST_F(SpokenNarration, EveryClipIsSpokenAndItsLengthReadFromItsFile) {
         EXPECT_NEAR(c["seconds"].get<double>(), w.Seconds(), 1e-3);
         // Music-only runs keep the last four seconds of the first two clips, so those must be longer.
         EXPECT_GT(w.Seconds(), i < 2 ? 5.0 : 1.0);
+        int peak = 0;
+        for (int16_t v : w.samples)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 32767 / 4) << "too quiet to follow over the music";
+        EXPECT_LT(peak, 32767) << "clipped";
     }
 }
 

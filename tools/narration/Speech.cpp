@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -122,6 +124,47 @@ double WavSeconds(const fs::path& wav) {
             if (size == 0 || size == 0xffffffffu || at + 8 + size > b.size())
                 size = static_cast<uint32_t>(b.size() - at - 8);
             return static_cast<double>(size / blockAlign) / rate;
+        }
+        at += 8 + size + (size & 1);
+    }
+    throw std::runtime_error(wav.string() + " has no readable sound data");
+}
+
+void LevelSpeech(const fs::path& wav, double rms, double peak) {
+    std::string b = Slurp(wav);
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+        throw std::runtime_error(wav.string() + " is not a WAV file");
+    uint32_t format = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const std::string id = b.substr(at, 4);
+        uint32_t size = Le32(b, at + 4);
+        if (id == "fmt " && at + 8 + 16 <= b.size()) {
+            format = Le16(b, at + 8);
+            bits = Le16(b, at + 22);
+        } else if (id == "data") {
+            if (format != 1 || bits != 16) throw std::runtime_error(wav.string() + " is not 16-bit PCM");
+            if (size == 0 || size == 0xffffffffu || at + 8 + size > b.size())
+                size = static_cast<uint32_t>(b.size() - at - 8);
+            const size_t first = at + 8, count = size / 2;
+            auto sample = [&](size_t i) { return static_cast<int16_t>(Le16(b, first + 2 * i)); };
+            double sum = 0;
+            int loudest = 0;
+            for (size_t i = 0; i < count; ++i) {
+                sum += static_cast<double>(sample(i)) * sample(i);
+                loudest = std::max(loudest, std::abs(static_cast<int>(sample(i))));
+            }
+            if (count == 0 || loudest == 0) throw std::runtime_error(wav.string() + " is silent");
+            const double current = std::sqrt(sum / static_cast<double>(count)) / 32768.0;
+            const double gain = std::min(rms / current, peak * 32767.0 / loudest);
+            for (size_t i = 0; i < count; ++i) {
+                const auto v = static_cast<int16_t>(std::lround(sample(i) * gain));
+                b[first + 2 * i] = static_cast<char>(static_cast<uint16_t>(v) & 0xff);
+                b[first + 2 * i + 1] = static_cast<char>(static_cast<uint16_t>(v) >> 8);
+            }
+            std::ofstream out(wav, std::ios::binary | std::ios::trunc);
+            out.write(b.data(), static_cast<std::streamsize>(b.size()));
+            if (!out) throw std::runtime_error("cannot write " + wav.string());
+            return;
         }
         at += 8 + size + (size & 1);
     }

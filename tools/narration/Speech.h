@@ -35,6 +35,10 @@ std::vector<Word> Speak(const Synthesiser& synthesiser, const std::filesystem::p
 // The word times a previous Speak left in `work`, for a clip whose sound is reused.
 std::vector<Word> ReadWords(const std::filesystem::path& file);
 
+// Brings a 16-bit PCM WAV file to `rms` (linear, of full scale), or less if its loudest sample would pass
+// `peak`, so every clip speaks at the same level above the music. Throws std::runtime_error.
+void LevelSpeech(const std::filesystem::path& wav, double rms, double peak);
+
 // The playing time of a PCM or float WAV file; throws std::runtime_error if the file is not one.
 double WavSeconds(const std::filesystem::path& wav);
 

@@ -102,6 +102,8 @@ Result SpeakClip(const narration::Synthesiser& synthesiser, const fs::path& word
             fs::remove(said);
             const fs::path fresh = work / (stem + ".wav");
             result.words = narration::Speak(synthesiser, wordScript, clip.text, fresh, work, stem);
+            // Every clip at −20 dBFS RMS: one level for the whole narration, a little above the music loops.
+            narration::LevelSpeech(fresh, 0.1, 0.95);
             fs::rename(fresh, wav);
             WriteAtomically(said, fingerprint);
         }
