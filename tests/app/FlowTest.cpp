@@ -198,6 +198,12 @@ TEST_F(FlowTest, ABackKeyHeldPastHalfTheLongPressDoesNotReturn) {
     PressBack(20);  // 0.4 s: the value published before the release is above 0.5
     Frames(5);
     EXPECT_FALSE(PlayerController::FadeView);
+
+    // A long press asks for the platform's menu; its release is swallowed and does not return either.
+    PressBack(50);
+    Frames(5);
+    EXPECT_EQ(world->Service().headset.GlobalMenuRequests(), 1);
+    EXPECT_FALSE(PlayerController::FadeView);
     EXPECT_EQ(ScalerController::ScaleSource, Source::User);
 }
 
