@@ -78,6 +78,9 @@ std::vector<std::string> PlainWords(const std::string& phrase) {
     return words;
 }
 
+// Every clip at −20 dBFS RMS: one level for the whole narration, a little above the music loops.
+constexpr double kSpeechRms = 0.1, kSpeechPeak = 0.95;
+
 struct Result {
     double seconds = 0;
     std::vector<Word> words;
@@ -92,7 +95,9 @@ Result SpeakClip(const narration::Synthesiser& synthesiser, const fs::path& word
     const fs::path wav = out / (stem + ".wav");
     const fs::path said = work / (stem + ".said");
     const fs::path words = work / (stem + ".words");
-    const std::string fingerprint = synthesiser.name + "\n" + hook + "\n" + clip.text;
+    // The leveling is part of what a kept clip must have had done to it.
+    const std::string fingerprint =
+        synthesiser.name + "\n" + hook + "\nlevel " + std::to_string(kSpeechRms) + "\n" + clip.text;
     Result result;
     try {
         const bool festival = synthesiser.kind == narration::Synthesiser::Kind::Festival;
@@ -102,8 +107,7 @@ Result SpeakClip(const narration::Synthesiser& synthesiser, const fs::path& word
             fs::remove(said);
             const fs::path fresh = work / (stem + ".wav");
             result.words = narration::Speak(synthesiser, wordScript, clip.text, fresh, work, stem);
-            // Every clip at −20 dBFS RMS: one level for the whole narration, a little above the music loops.
-            narration::LevelSpeech(fresh, 0.1, 0.95);
+            narration::LevelSpeech(fresh, kSpeechRms, kSpeechPeak);
             fs::rename(fresh, wav);
             WriteAtomically(said, fingerprint);
         }
