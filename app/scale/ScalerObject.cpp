@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "app/player/PlayerController.h"
@@ -29,11 +30,36 @@ const engine::PropertyId kFade{"_Fade"};
 const engine::PropertyId kColor{"_Color"};
 
 constexpr engine::Vec3 kUp{0, 1, 0};
+const engine::Quat kHalfTurn{0, 0, 1, 0};  // 180 degrees about the up axis
+
+// Beyond the cut-off by more than this, in orders of magnitude, an object is hidden whatever the rounding
+// of its relative size and its logarithm: thousands of objects can then skip both.
+constexpr float kClearlyHidden = 1e-3f;
+
+// Thousands of objects ask for the viewed scale each frame; it is worked out once per magnitude.
+float ViewedScale(const ScalerController& controller) {
+    static float magnitude = std::numeric_limits<float>::quiet_NaN();
+    static float scale = std::numeric_limits<float>::quiet_NaN();
+    if (controller.ScaleMagnitude != magnitude) {
+        magnitude = controller.ScaleMagnitude;
+        scale = controller.Scale();
+    }
+    return scale;
+}
 
 // (0, 0, distance) turned about the up axis by `heading` degrees.
 engine::Vec3 Turned(float distance, float heading) {
     const float h = glm::radians(heading);
     return {distance * std::sin(h), 0, distance * std::cos(h)};
+}
+
+// The turn about the x axis that raises the forward axis towards (0, rise, run), from half-angle formulas:
+// the ring placement needs it for every visible object each frame.
+engine::Quat Raise(float rise, float run) {
+    const float cosine = run / std::sqrt(run * run + rise * rise);
+    const float c = std::sqrt((1 + cosine) / 2);
+    const float s = std::copysign(std::sqrt((1 - cosine) / 2), rise);
+    return {c, -s, 0, 0};
 }
 
 engine::Bounds Encapsulate(const engine::Bounds& box, const engine::Bounds& more) {
@@ -82,10 +108,19 @@ std::string SizeText(double metres) {
 void ScalerObject::Scale(double metres) {
     _scale = metres;
     _scalef = static_cast<float>(metres);
+    logScale = static_cast<float>(std::log10(metres));
+}
+
+float ScalerObject::LastScaleMagnitude() const {
+    return std::abs(std::log10(lastRelativeSize));
 }
 
 float ScalerObject::MagnitudeCutoff() const {
-    return MagnitudeCutoffOverride ? *MagnitudeCutoffOverride : ScalerController::Current()->MagnitudeCutoff;
+    return CutoffFrom(*ScalerController::Current());
+}
+
+float ScalerObject::CutoffFrom(const ScalerController& controller) const {
+    return MagnitudeCutoffOverride ? *MagnitudeCutoffOverride : controller.MagnitudeCutoff;
 }
 
 void ScalerObject::Fields(engine::FieldVisitor& v) {
@@ -119,7 +154,7 @@ void ScalerObject::OnCreate() {
     lastFade = 1;
     lastActive = true;
     // An authored size arrives through the reflected field, before this hook.
-    _scalef = static_cast<float>(_scale);
+    Scale(_scale);
     engine::Node& node = GetNode();
     if (engine::Node* placeholder = node.FindChild("UnitScaleGraphic")) GetWorld().Destroy(*placeholder);
     objectHolder = node.FindChild("ModelHolder");
@@ -258,10 +293,10 @@ void ScalerObject::FindAnimator() {
 void ScalerObject::OnTick() {
     const ScalerController* controller = ScalerController::Current();
     if (!isInitialized || !controller || SkipsThisFrame()) return;
-    const float scale = controller->Scale();
+    const float scale = ViewedScale(*controller);
     const float a = _scalef / scale;
-    lastScaleMagnitude = std::abs(std::log10(a));
-    const float fade = FadeAt(lastScaleMagnitude);
+    lastRelativeSize = a;
+    const float fade = FadeAt(a, controller->ScaleMagnitude, CutoffFrom(*controller));
     const bool hidden = fade == 0;
     if (hidden == lastActive) ShowParts(!hidden);
     if (hidden) {
@@ -271,23 +306,26 @@ void ScalerObject::OnTick() {
     const float dt = engine::Time::DeltaTime();
     if (StayInFrontPlayer) FollowGaze(dt);
     if (fade != lastFade) WriteFade(fade);
-    const float yaw = FixedPositionOnly ? PlaceFixed() : PlaceOnRing(a, scale, dt);
+    const engine::Quat yaw = FixedPositionOnly ? PlaceFixed() : PlaceOnRing(a, scale, dt);
     GetNode().SetLocalScale(engine::Vec3(a));
     if (!NoInfo) PlaceLocationStick(a, yaw);
     lastFade = fade;
 }
 
 // Nothing is caught up on skipped frames: a skipping ring member spins at a half or a third of the rate.
+// The stride is only ever 2 or 3, and both are tested without a division: most hidden objects stop here.
 bool ScalerObject::SkipsThisFrame() const {
     if (skipUpdate == 0) return false;
     const uint32_t phase =
         static_cast<uint32_t>(skipOffset) + static_cast<uint32_t>(ScalerController::Frame());
-    return phase % static_cast<uint32_t>(skipUpdate) != 0;
+    return skipUpdate == 2 ? (phase & 1u) != 0 : phase % 3u != 0;
 }
 
-// Fully opaque up to one order of magnitude inside the cut-off, fading linearly over the last one.
-float ScalerObject::FadeAt(float orders) const {
-    return 1 - std::clamp(orders - (MagnitudeCutoff() - 1), 0.0f, 1.0f);
+// Fully opaque up to one order of magnitude inside the cut-off, fading linearly over the last one. Objects
+// far beyond it are told by the logarithm of their size alone.
+float ScalerObject::FadeAt(float a, float magnitude, float cutoff) const {
+    if (std::abs(logScale - magnitude) > cutoff + kClearlyHidden) return 0;
+    return 1 - std::clamp(std::abs(std::log10(a)) - (cutoff - 1), 0.0f, 1.0f);
 }
 
 void ScalerObject::ShowParts(bool shown) {
@@ -319,8 +357,8 @@ void ScalerObject::WriteFade(float fade) {
     }
 }
 
-// Returns the object's yaw, which the location stick follows.
-float ScalerObject::PlaceFixed() {
+// Returns the object's turn about the up axis, which the location stick follows.
+engine::Quat ScalerObject::PlaceFixed() {
     engine::Node& node = GetNode();
     if (StayInFrontPlayer) {
         node.SetLocalPosition(Turned(ConstantRadius, currentFrontAngle));
@@ -331,11 +369,11 @@ float ScalerObject::PlaceFixed() {
     } else {
         node.SetLocalPosition(FixedPosition);
     }
-    return node.LocalEulerAngles().y;
+    return glm::angleAxis(glm::radians(node.LocalEulerAngles().y), kUp);
 }
 
-// Returns the heading on the ring, which is also the object's yaw: it faces away from the viewer.
-float ScalerObject::PlaceOnRing(float a, float scale, float dt) {
+// Returns the turn by the heading on the ring, which is also the object's yaw: it faces away from the viewer.
+engine::Quat ScalerObject::PlaceOnRing(float a, float scale, float dt) {
     // The ring turns more slowly while its largest member looks large.
     const float slowdown = 1 + 0.25f * std::max(SpinScaleMeter / scale + 0.1f, 0.0f);
     if (animator) animator->speed = 1 / slowdown;
@@ -347,25 +385,41 @@ float ScalerObject::PlaceOnRing(float a, float scale, float dt) {
     }
     const float r = Radius * RadiusMod / scale;
     const float heading = StayInFrontPlayer ? currentFrontAngle : Angle + AngleOffset;
-    // The 0.4 keeps even the innermost ring out of the viewer's face.
-    const engine::Vec3 local = Turned(r + 0.4f, heading) + engine::Vec3(0, Height / scale, 0);
+    const float half = glm::radians(heading) / 2;
+    const engine::Quat yaw(std::cos(half), 0, std::sin(half), 0);
+    // (0, 0, r + 0.4) turned by the heading, raised by the height; the 0.4 keeps even the innermost ring out
+    // of the viewer's face.
+    const float run = r + 0.4f;
+    const float rise = Height / scale;
+    const engine::Vec3 local = yaw * engine::Vec3(0, 0, run) + engine::Vec3(0, rise, 0);
     engine::Node& node = GetNode();
     node.SetLocalPosition(local);
-    node.SetLocalRotation(engine::LookRotation(local, kUp));
+    node.SetLocalRotation(yaw * Raise(rise, run));
     skipUpdate = a < 0.02f ? 2 : r < 10 ? 0 : r < 50 ? 2 : 3;
-    return heading;
+    return yaw;
 }
 
-// The stick stands on the floor plane y = -1.5 and reaches up to the model's base point; it fades out while
-// shorter than one unit.
-void ScalerObject::PlaceLocationStick(float a, float yaw) {
-    const engine::Vec3 base = objectHolder->TransformPoint(modelHolderLocalCenter);
+// The stick stands on the floor plane y = -1.5, turned the other way to the object, and reaches up to the
+// model's base point; it fades out while shorter than one unit.
+void ScalerObject::PlaceLocationStick(float a, engine::Quat yaw) {
+    const engine::Vec3 base = BasePoint();
     engine::Node& stick = *locationStick;
     stick.SetPosition({base.x, -1.5f, base.z});
     stick.SetLocalScale({a, base.y + 1.5f, a});
-    stick.SetLocalRotation(glm::angleAxis(glm::radians(yaw + 180), kUp));
+    stick.SetLocalRotation(yaw * kHalfTurn);
     const engine::Color tint = ScalerController::TintColor();
     locationStickMaterial->SetColor(kColor, {tint.r, tint.g, tint.b, std::clamp(base.y + 1.5f, 0.0f, 1.0f)});
+}
+
+// The world position of the model's base point, from the local transforms just set: working out the nodes'
+// world matrices for it would cost more than the rest of the update.
+engine::Vec3 ScalerObject::BasePoint() const {
+    const engine::Node& node = GetNode();
+    const engine::Node& holder = *objectHolder;
+    const engine::Vec3 inNode =
+        holder.LocalPosition() + holder.LocalRotation() * (holder.LocalScale() * modelHolderLocalCenter);
+    const engine::Vec3 inParent = node.LocalPosition() + node.LocalRotation() * (node.LocalScale() * inNode);
+    return node.Parent() ? node.Parent()->TransformPoint(inParent) : inParent;
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 // "TextInfo" (the label) and "UnitScaleGraphic" (a placeholder, destroyed at creation). Nodes named
 // "HolderAnchor" and "TextAnchor" inside the model move the stick's base point and the label.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class TextMesh;
 }  // namespace engine
 
 namespace app {
+
+class ScalerController;
 
 class ScalerObject : public engine::Component {
   public:
@@ -62,7 +65,7 @@ class ScalerObject : public engine::Component {
     // The size the arrangement sorts and spaces by.
     float EffectiveScale() const { return _scalef * ScaleArrangeRatio; }
     // Orders of magnitude between own size and the viewed scale at the last update.
-    float LastScaleMagnitude() const { return lastScaleMagnitude; }
+    float LastScaleMagnitude() const;
     // Opacity at the last update, 0..1.
     float LastFade() const { return lastFade; }
     // Orders of magnitude from the viewed scale at which the object is gone: the override, else the scale
@@ -95,33 +98,38 @@ class ScalerObject : public engine::Component {
     void MakeLocationStick();
     void FindAnimator();
 
+    float CutoffFrom(const ScalerController& controller) const;
     bool SkipsThisFrame() const;
-    float FadeAt(float orders) const;
+    float FadeAt(float a, float magnitude, float cutoff) const;
     void ShowParts(bool shown);
     void FollowGaze(float dt);
     void WriteFade(float fade);
-    float PlaceFixed();
-    float PlaceOnRing(float a, float scale, float dt);
-    void PlaceLocationStick(float a, float yaw);
+    engine::Quat PlaceFixed();
+    engine::Quat PlaceOnRing(float a, float scale, float dt);
+    void PlaceLocationStick(float a, engine::Quat yaw);
+    engine::Vec3 BasePoint() const;
 
-    double _scale = 0;
+    // Read by every tick, shown or hidden, so kept together.
     float _scalef = 0;
+    float logScale = -std::numeric_limits<float>::infinity();  // log10 of the size
+    float lastRelativeSize = 1;                                // own size ÷ viewed scale at the last update
+    float lastFade = 1;
     int32_t skipUpdate = 0;
     int32_t skipOffset = 0;
+    bool isInitialized = false;
+    bool lastActive = true;
+
+    double _scale = 0;
     engine::Ref<engine::Node> objectHolder;
     engine::Ref<engine::Node> textInfo;
     std::vector<engine::Ref<engine::MeshRenderer>> objectRenderers;
     std::vector<engine::Ref<engine::TextMesh>> textRenderers;
     engine::Ref<engine::Animator> animator;
-    bool isInitialized = false;
-    bool lastActive = true;
     engine::Ref<engine::Node> locationStick;
     std::shared_ptr<engine::Material> locationStickMaterial;
     engine::Vec3 modelHolderLocalCenter{0, 0, 0};
     float modelHeight = 0;
     float currentFrontAngle = 0;
-    float lastScaleMagnitude = 0;
-    float lastFade = 1;
     UnitSystem labelUnitSystem = UnitSystem::Metric;
 
     static inline int32_t skipoffsetInit = 0;
