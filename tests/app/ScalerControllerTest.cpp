@@ -6,6 +6,7 @@
 #include "MenuScene.h"
 #include "app/flow/LogoAnimation.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Time.h"
 
 namespace app {
 namespace {
@@ -127,6 +128,19 @@ TEST_F(ScalerControllerTest, TheFiltersFollowTheMagnitudeTheSoundLandsOn) {
         EXPECT_NEAR(Mixer("Lowpass"), c.lowpass, 0.01f) << c.from;
         EXPECT_NEAR(blip->pitch, 0.7f, 1e-5f);
     }
+}
+
+TEST_F(ScalerControllerTest, TheTintsGoRoundTheColourWheelEveryThirtyTwoSeconds) {
+    OpenExperience();
+    auto near = [](engine::Color c, engine::Color expected) {
+        return std::abs(c.r - expected.r) < 1e-3f && std::abs(c.g - expected.g) < 1e-3f &&
+               std::abs(c.b - expected.b) < 1e-3f && c.a == 1;
+    };
+    FramesUntil([] { return engine::Time::SinceStart() >= 8; });  // a quarter turn: between yellow and green
+    EXPECT_TRUE(near(ScalerController::TintColor(), {0.09f, 0.15f, 0.03f}));
+    EXPECT_TRUE(near(ScalerController::TintColorBright(), {0.24f, 0.4f, 0.08f}));
+    FramesUntil([] { return engine::Time::SinceStart() >= 32; });  // round again to red
+    EXPECT_TRUE(near(ScalerController::TintColor(), {0.15f, 0.03f, 0.03f}));
 }
 
 TEST_F(ScalerControllerTest, NarrationClipsSevenToNineCarryTheParticleAndLogoCues) {
