@@ -127,6 +127,7 @@ void SceneManager::ActivateReadyScenes() {
     while (!pending.empty()) {
         Load& load = *pending.front();
         if (!load.worker.joinable() && !load.finished) load.Parse(world.Service().assets);
+        if (waitForLoads && load.worker.joinable()) load.worker.join();
         load.operation->SetProgress(std::min(load.parsed.load(), 1.0f) * kReadyPoint);
         if (!load.finished || !load.operation->allowSceneActivation) return;
         if (load.worker.joinable()) load.worker.join();

@@ -41,6 +41,9 @@ class SceneManager {
 
     // Without threads (or when asked) the parsing runs on the main thread at the end of a frame.
     void SetThreaded(bool value) { threaded = value; }
+    // With a fixed frame time the frames are not paced by a clock, so a load would take a different number
+    // of frames on every run; waiting for the worker at the first end of frame keeps runs repeatable.
+    void SetWaitForLoads(bool value) { waitForLoads = value; }
 
     // Called by the world at the end of each frame.
     void ActivateReadyScenes();
@@ -56,6 +59,7 @@ class SceneManager {
     std::vector<std::string> buildOrder;
     std::vector<std::shared_ptr<Load>> pending;
     bool threaded = true;
+    bool waitForLoads = false;
 };
 
 }  // namespace engine

@@ -23,8 +23,12 @@ World::World() {
 
 World::~World() {
     // Components may reach the world from their destruction hooks, so it stays current until the end.
-    for (auto& n : nodes)
-        if (n && !n->parent && !n->destroyed) DestroyNodeNow(*n);
+    // Destroying a node removes it from the lists, so walk copies of the scenes' roots.
+    for (const auto& scene : scenes) {
+        const std::vector<Node*> roots = scene->roots;
+        for (Node* root : roots)
+            DestroyNodeNow(*root);
+    }
     graveyard.clear();
     sceneManager.reset();
     services.reset();

@@ -114,6 +114,7 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     AddBuiltinMeshAssets();
     SceneManager& scenes = world.Scenes();
     scenes.ReadBuildOrder();
+    scenes.SetWaitForLoads(options.fixedDt > 0);
 
     if (hooks.runMode) {
         const int code = hooks.runMode(world, options);
