@@ -108,7 +108,7 @@ void AddObjectListing(engine::ProgramHooks& hooks) {
     hooks.extraFlags.push_back(kListFlag);
     hooks.extraOptionsWithValue.push_back(kUnitsOption);
     hooks.extraHelp.push_back("--list-objects        print the arranged scaler objects as JSON lines");
-    hooks.extraHelp.push_back("--units metric|imperial  the unit system of the listed labels");
+    hooks.extraHelp.push_back("--units SYSTEM        label the listing in metric or imperial units");
     hooks.runMode = [earlier = hooks.runMode](engine::World& world, const engine::ProgramOptions& options) {
         const int code = RunObjectListing(world, options);
         return code < 0 && earlier ? earlier(world, options) : code;
