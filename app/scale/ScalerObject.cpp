@@ -291,8 +291,9 @@ void ScalerObject::FindAnimator() {
 // ---- frame tick ----
 
 void ScalerObject::OnTick() {
+    if (!isInitialized || SkipsThisFrame()) return;
     const ScalerController* controller = ScalerController::Current();
-    if (!isInitialized || !controller || SkipsThisFrame()) return;
+    if (!controller) return;
     const float scale = ViewedScale(*controller);
     const float a = _scalef / scale;
     lastRelativeSize = a;
