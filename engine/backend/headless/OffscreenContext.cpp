@@ -3,6 +3,34 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#ifdef TENFOLD_LSAN_SUPPRESSIONS
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+
+// Sanitizer builds only. Mesa unloads its driver at exit, before the leak check runs, so what the driver
+// keeps for the life of the process would show as leaks from an unknown module that no suppression can name.
+// One more reference keeps the driver mapped, and the suppressions file names it.
+extern "C" const char* __lsan_default_options() {
+    return "suppressions=" TENFOLD_LSAN_SUPPRESSIONS;
+}
+
+namespace {
+
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (std::string_view(info->dlpi_name).ends_with("_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
+#endif
+
 namespace engine {
 
 namespace {
@@ -49,12 +77,10 @@ bool OffscreenContext::Open(std::string& error) {
         error = "the offscreen OpenGL context cannot be made current; " + kInstall;
         return false;
     }
+#ifdef TENFOLD_LSAN_SUPPRESSIONS
+    KeepGlDriverLoaded();
+#endif
     return true;
-}
-
-std::string OffscreenContext::RendererName() const {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name ? name : "";
 }
 
 }  // namespace engine

@@ -14,8 +14,6 @@ class OffscreenContext {
 
     // False with one line saying what is missing and what to do.
     bool Open(std::string& error);
-    // The GL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
-    std::string RendererName() const;
 
   private:
     void* display = nullptr;
