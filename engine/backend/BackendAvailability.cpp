@@ -9,7 +9,7 @@ std::unique_ptr<Platform> MakeOffscreenPlatform() {
     return std::make_unique<OffscreenPlatform>();
 }
 std::unique_ptr<Platform> MakeDesktopPlatform() {
-    return nullptr;
+    return std::make_unique<DesktopPlatform>();
 }
 
 }  // namespace engine

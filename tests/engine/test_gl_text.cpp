@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/gl_fixture.h"
 
 namespace engine::testing {
@@ -175,6 +176,24 @@ TEST_F(GlTextTest, TheColoursAlphaFadesTheWholeLabel) {
     label.SetColor({1, 1, 1, 0});
     DrawFrame();
     EXPECT_EQ(InkOf().count, 0);
+}
+
+TEST_F(GlTextTest, GlyphsFirstNeededByALaterCameraStillDraw) {
+    // The first camera's labels fill the atlas; the second, drawing textured things first, needs new glyphs
+    // in the same frame.
+    world.Service().render.cameras.front()->cullingMask = 1u << 1;
+    Camera& later = AddCamera({0, 0, 0}, Color::Black(), 1);
+    later.clearMode = ClearMode::DepthOnly;
+    later.cullingMask = 1u << 2;
+    AddLabel("AA", {-0.5f, 0, 2}).GetNode().SetLayer(1);
+    auto dark = MakeMaterial("shaders/solid.shader.json", {0.2f, 0.2f, 0.2f, 1});
+    dark->SetTexture("_MainTex", Texture2D::FromPixels(1, 1, std::vector<Color>{Color::White()}));
+    AddQuad({0.5f, 0, 3}, dark, 0.8f, 2);
+    AddLabel("ZZ", {0.5f, 0, 2}).GetNode().SetLayer(2);
+    DrawFrame();
+    EXPECT_GT(InkOf(0, kFrame / 2 - 1).count, 20);
+    EXPECT_GT(InkOf(kFrame / 2, kFrame - 1).count, 20);
+    EXPECT_TRUE(Near(PixelAt(3 * kFrame / 4, kFrame / 2 + 20), {0.2f, 0.2f, 0.2f}));
 }
 
 TEST_F(GlTextTest, AllLabelsOfACameraShareOneDrawCall) {

@@ -32,6 +32,13 @@ void GlState::BindTexture(int unit, GLuint texture) {
     textures[static_cast<size_t>(unit)] = texture;
 }
 
+void GlState::BindTextureToChange(int unit, GLuint texture) {
+    BindTexture(unit, texture);
+    if (unit == activeUnit) return;
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    activeUnit = unit;
+}
+
 void GlState::BindFramebuffer(GLuint value) {
     if (value == framebuffer) return;
     glBindFramebuffer(GL_FRAMEBUFFER, value);

@@ -24,6 +24,8 @@ class GlState {
     void UseProgram(GLuint program);
     void BindVertexArray(GLuint vao);
     void BindTexture(int unit, GLuint texture);
+    // Binds `texture` to `unit` and leaves that unit active, so texture calls that follow act on it.
+    void BindTextureToChange(int unit, GLuint texture);
     void BindFramebuffer(GLuint framebuffer);
     // Viewport and scissor together, so clears stay inside the rectangle.
     void SetViewport(PixelRect rect);

@@ -157,7 +157,7 @@ void GlTextBatcher::UploadPages() {
         PageTexture& gpu = pageTextures[i];
         if (gpu.version == pages[i].version) continue;
         if (!gpu.texture) glGenTextures(1, &gpu.texture);
-        state.BindTexture(kPageUploadUnit, gpu.texture);
+        state.BindTextureToChange(kPageUploadUnit, gpu.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SdfFontAtlas::kPageSize, SdfFontAtlas::kPageSize, 0, GL_RED,
                      GL_UNSIGNED_BYTE, pages[i].pixels.data());

@@ -32,7 +32,7 @@ GLuint GlTextureCache::MakeDefault(uint8_t level, uint8_t alpha) {
     const uint8_t pixel[4] = {level, level, level, alpha};
     GLuint texture = 0;
     glGenTextures(1, &texture);
-    state.BindTexture(kUploadUnit, texture);
+    state.BindTextureToChange(kUploadUnit, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -81,7 +81,7 @@ GlTextureCache::Entry& GlTextureCache::Insert(const std::shared_ptr<Texture>& te
 }
 
 void GlTextureCache::Upload(Entry& entry, const Texture2D& texture) {
-    state.BindTexture(kUploadUnit, entry.texture);
+    state.BindTextureToChange(kUploadUnit, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.Pixels().data());

@@ -1,9 +1,14 @@
 #include "engine/backend/sdl_gl/DesktopPlatform.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "engine/backend/gl/GlScreenshot.h"
+#include "engine/backend/sdl_gl/QuietStandardError.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 
@@ -17,6 +22,19 @@ constexpr float kLongestFrame = 0.25f;  // after a stall the world steps once, n
 std::string NoWindow(const char* what) {
     return std::string(what) + " (SDL: " + SDL_GetError() +
            "); run on a desktop with a display, or render offscreen with --headless";
+}
+
+// SDL falls back to drivers that draw nowhere when no display answers; a window there would be no window.
+bool DrawsNowhere() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::getenv("SDL_VIDEODRIVER")) return false;
+    const std::string_view name(driver);
+    return name == "offscreen" || name == "dummy";
+}
+
+bool StartVideo() {
+    const QuietStandardError quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 }  // namespace
@@ -58,8 +76,14 @@ bool DesktopPlatform::Open(const ProgramOptions& options, World& world_, std::st
 }
 
 bool DesktopPlatform::OpenWindow(const ProgramOptions& options, std::string& error) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (!StartVideo()) {
         error = NoWindow("no display to open a window on");
+        return false;
+    }
+    if (DrawsNowhere()) {
+        error =
+            "no display to open a window on (neither X11 nor Wayland answers); run on a desktop with a "
+            "display, or render offscreen with --headless";
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

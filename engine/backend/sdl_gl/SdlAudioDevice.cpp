@@ -1,6 +1,7 @@
 #include "engine/backend/sdl_gl/SdlAudioDevice.h"
 
 #include "engine/audio/Mixer.h"
+#include "engine/backend/sdl_gl/QuietStandardError.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::Open(Mixer& mixer, std::string& error) {
+    const QuietStandardError quiet;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
