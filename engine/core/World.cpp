@@ -139,13 +139,12 @@ void World::UpdateActivity(Node& node, bool parentActive) {
     bool active = parentActive && node.activeSelf;
     if (active == node.activeInHierarchy) return;
     node.activeInHierarchy = active;
-    // Copy: a hook may add components to this node.
-    std::vector<Component*> comps = node.components;
-    for (Component* c : comps)
-        RefreshRunning(*c);
-    std::vector<Node*> kids = node.children;
-    for (Node* child : kids)
-        UpdateActivity(*child, node.activeInHierarchy);
+    // Index loops rather than copies: activity changes on per-frame paths must not allocate, and a hook
+    // that adds a component or child only appends to these lists.
+    for (size_t i = 0; i < node.components.size(); ++i)
+        RefreshRunning(*node.components[i]);
+    for (size_t i = 0; i < node.children.size(); ++i)
+        UpdateActivity(*node.children[i], node.activeInHierarchy);
 }
 
 void World::RefreshRunning(Component& c) {

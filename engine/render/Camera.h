@@ -78,6 +78,8 @@ class Camera : public Component {
     Mat4 projection{1};
     bool viewOverride = false;
     bool projectionOverride = false;
+    friend class RenderLists;
+    int32_t renderListSlot = -1;  // place in the render lists while listed
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // A directional light along its node's forward axis. Lit shaders take the first enabled one.
+#include <cstdint>
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Types.h"
@@ -17,6 +18,10 @@ class Light : public Component {
     }
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    friend class RenderLists;
+    int32_t renderListSlot = -1;  // place in the render lists while listed
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Draws its node's mesh (from the MeshHolder beside it) with one material per sub-mesh slot.
 // Material() and Materials() hand out the renderer's own copies, made on first use, so that changing
 // them leaves other users of the material asset alone; SharedMaterial() is the asset itself.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,8 @@ class MeshRenderer : public Component {
     std::vector<std::shared_ptr<engine::Material>> materials;
     bool ownCopies = false;
     mutable MeshHolder* holder = nullptr;
+    friend class RenderLists;
+    int32_t renderListSlot = -1;  // place in the render lists while listed
 };
 
 }  // namespace engine

@@ -3,8 +3,52 @@
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace engine {
+
+template <class T>
+void RenderLists::AddTo(std::vector<T*>& list, T* item) {
+    if (item->renderListSlot >= 0) return;
+    item->renderListSlot = static_cast<int32_t>(list.size());
+    list.push_back(item);
+}
+template <class T>
+void RenderLists::RemoveFrom(std::vector<T*>& list, T* item) {
+    const int32_t slot = item->renderListSlot;
+    if (slot < 0) return;
+    list[static_cast<size_t>(slot)] = list.back();
+    list[static_cast<size_t>(slot)]->renderListSlot = slot;
+    list.pop_back();
+    item->renderListSlot = -1;
+}
+
+void RenderLists::Add(Camera* c) {
+    AddTo(cameras, c);
+}
+void RenderLists::Remove(Camera* c) {
+    RemoveFrom(cameras, c);
+}
+void RenderLists::Add(MeshRenderer* r) {
+    AddTo(renderers, r);
+}
+void RenderLists::Remove(MeshRenderer* r) {
+    RemoveFrom(renderers, r);
+}
+void RenderLists::Add(TextMesh* t) {
+    AddTo(texts, t);
+}
+void RenderLists::Remove(TextMesh* t) {
+    RemoveFrom(texts, t);
+}
+void RenderLists::Add(Light* l) {
+    AddTo(lights, l);
+}
+void RenderLists::Remove(Light* l) {
+    RemoveFrom(lights, l);
+}
 
 RenderLists& RenderLists::Current() {
     return World::Current().Service().render;

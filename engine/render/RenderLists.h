@@ -3,6 +3,7 @@
 // render settings and the frame's draw statistics. A GPU backend installs the function that draws one
 // camera; without one, nothing is drawn and the lists only keep count.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,14 +36,16 @@ class RenderLists {
   public:
     static RenderLists& Current();
 
-    void Add(Camera* c) { AddTo(cameras, c); }
-    void Remove(Camera* c) { std::erase(cameras, c); }
-    void Add(MeshRenderer* r) { AddTo(renderers, r); }
-    void Remove(MeshRenderer* r) { std::erase(renderers, r); }
-    void Add(TextMesh* t) { AddTo(texts, t); }
-    void Remove(TextMesh* t) { std::erase(texts, t); }
-    void Add(Light* l) { AddTo(lights, l); }
-    void Remove(Light* l) { std::erase(lights, l); }
+    // Each member keeps its place in its list, so that leaving a list is a swap with the last entry:
+    // objects that fade in and out switch renderers on and off every few frames.
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(MeshRenderer* r);
+    void Remove(MeshRenderer* r);
+    void Add(TextMesh* t);
+    void Remove(TextMesh* t);
+    void Add(Light* l);
+    void Remove(Light* l);
 
     // Cameras sorted by depth, the order they draw in.
     std::vector<Camera*> CamerasInDepthOrder() const;
@@ -63,9 +66,9 @@ class RenderLists {
 
   private:
     template <class T>
-    static void AddTo(std::vector<T*>& list, T* item) {
-        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-    }
+    static void AddTo(std::vector<T*>& list, T* item);
+    template <class T>
+    static void RemoveFrom(std::vector<T*>& list, T* item);
 };
 
 }  // namespace engine

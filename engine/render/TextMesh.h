@@ -50,6 +50,8 @@ class TextMesh : public Component {
     Color color{1, 1, 1, 1};
     uint64_t textVersion = 1;
     uint64_t colorVersion = 1;
+    friend class RenderLists;
+    int32_t renderListSlot = -1;  // place in the render lists while listed
 };
 
 }  // namespace engine
