@@ -169,6 +169,19 @@ TEST_F(GlTest, AProjectionSetFromOutsideReplacesTheCamerasOwn) {
     EXPECT_TRUE(Near(PixelAt(3 * kSize / 4, kSize / 2), kBlue));
 }
 
+TEST_F(GlTest, AnObliqueNearPlaneClipsWhatLiesBeforeIt) {
+    Camera& camera = AddCamera({0, 0, 0}, kBlue);
+    camera.orthographic = false;
+    AddQuad({0, 0, 2}, MakeMaterial("shaders/solid.shader.json", kRed), 1);
+    AddQuad({0, 0, 3}, MakeMaterial("shaders/solid.shader.json", kGreen), 4);
+    DrawFrame();
+    EXPECT_TRUE(Near(Centre(), kRed));
+    // Keeps only what is at least 2.5 units ahead (view space looks down -z), as a mirror's camera does.
+    camera.SetProjectionMatrix(camera.CalculateObliqueMatrix({0, 0, -1, -2.5f}, 1));
+    DrawFrame();
+    EXPECT_TRUE(Near(Centre(), kGreen));
+}
+
 TEST_F(GlTest, ADirectionalLightBrightensTheSideFacingItOverTheAmbient) {
     Camera& camera = AddCamera({0, 0, 0}, kBlack);
     camera.orthographicSize = 0.6f;
