@@ -1,5 +1,6 @@
 #include "app/AppComponents.h"
 
+#include "app/flow/FadeLinkedText.h"
 #include "app/flow/Loader.h"
 #include "app/flow/LogoAnimation.h"
 #include "app/flow/ScalerDemoInit.h"
@@ -7,6 +8,8 @@
 #include "app/player/PlayerController.h"
 #include "app/player/VeskMenuItem.h"
 #include "app/scale/NarrationController.h"
+#include "app/scale/NarrationTimeline.h"
+#include "app/scale/ObjectCatalog.h"
 #include "app/scale/PlaySound.h"
 #include "app/scale/ScaleCircle.h"
 #include "app/scale/ScaleDemoSetup.h"
@@ -14,6 +17,7 @@
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "app/scale/ScrollTutorial.h"
+#include "app/visuals/PointCloud.h"
 #include "engine/core/ComponentType.h"
 
 namespace app {
@@ -33,6 +37,10 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<ScaleCircle>("ScaleCircle");
     engine::ComponentRegistry::Register<ScrollTutorial>("ScrollTutorial");
     engine::ComponentRegistry::Register<PlaySound>("PlaySound");
+    engine::ComponentRegistry::Register<ObjectCatalog>("ObjectCatalog");
+    engine::ComponentRegistry::Register<NarrationTimeline>("NarrationTimeline");
+    engine::ComponentRegistry::Register<PointCloud>("PointCloud");
+    engine::ComponentRegistry::Register<FadeLinkedText>("FadeLinkedText");
 }
 
 }  // namespace app

@@ -1,8 +1,12 @@
 #include "engine/program/Program.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/EngineComponents.h"
@@ -12,6 +16,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/program/InputScript.h"
+#include "engine/program/NoDisplayRun.h"
 #include "engine/program/OptionParser.h"
 #include "engine/program/Platform.h"
 #include "engine/program/Trace.h"
@@ -27,12 +32,17 @@ constexpr double kDefaultHeadlessSeconds = 10;
 // the trace once the frame is over.
 class ProgramDriver : public FrameDriver {
   public:
-    ProgramDriver(Platform& platform_, std::optional<InputScript> script_, std::ofstream* trace_)
-        : platform(platform_), script(std::move(script_)), trace(trace_) {}
+    ProgramDriver(Platform& platform_, std::optional<InputScript> script_, std::ofstream* trace_,
+                  const NoDisplayRun* sheetRun_)
+        : platform(platform_), script(std::move(script_)), trace(trace_), sheetRun(sheetRun_) {}
 
     void PollInput(World& world) override {
         platform.PollInput(world);
-        if (script) script->Apply(world, world.GameClock().Now());
+        if (!script) return;
+        // A run without a display may start its script late, once what it looks for is there.
+        const double now = world.GameClock().Now();
+        const std::optional<double> scriptTime = sheetRun ? sheetRun->ScriptTime(now) : now;
+        if (scriptTime) script->Apply(world, *scriptTime);
     }
     void Render(World& world) override { platform.Render(world); }
     void EndFrame(World& world) override {
@@ -60,6 +70,7 @@ class ProgramDriver : public FrameDriver {
     Platform& platform;
     std::optional<InputScript> script;
     std::ofstream* trace;
+    const NoDisplayRun* sheetRun;
 };
 
 std::vector<std::filesystem::path> ContentRoots(const ProgramOptions& options) {
@@ -71,7 +82,29 @@ std::vector<std::filesystem::path> ContentRoots(const ProgramOptions& options) {
     return {content, std::filesystem::path(TENFOLD_GENERATED_CONTENT_DIR)};
 }
 
-std::unique_ptr<Platform> OpenPlatform(ProgramOptions& options, World& world) {
+// Without a window the program still shows what it does: when the content plans a run for that case, the
+// run is rendered offscreen onto a contact sheet.
+std::unique_ptr<Platform> OpenNoDisplayRun(ProgramOptions& options, World& world,
+                                           std::optional<NoDisplayRun>& run) {
+    std::optional<NoDisplayRun> plan = NoDisplayRun::Load(world.Service().assets);
+    if (!plan) return nullptr;
+    ProgramOptions offscreen = options;
+    plan->Apply(offscreen);
+    std::unique_ptr<Platform> platform = MakeOffscreenPlatform();
+    std::string error;
+    if (!platform) return nullptr;
+    if (!platform->Open(offscreen, world, error)) {
+        std::cerr << "tenfold: no offscreen rendering either: " << error << "\n";
+        return nullptr;
+    }
+    options = std::move(offscreen);
+    std::cerr << "tenfold: rendering offscreen instead; " << plan->Describe() << "\n";
+    run = std::move(plan);
+    return platform;
+}
+
+std::unique_ptr<Platform> OpenPlatform(ProgramOptions& options, World& world,
+                                       std::optional<NoDisplayRun>& run) {
     std::string error;
     if (!options.headless) {
         if (auto desktop = MakeDesktopPlatform()) {
@@ -80,6 +113,7 @@ std::unique_ptr<Platform> OpenPlatform(ProgramOptions& options, World& world) {
         } else {
             std::cerr << "tenfold: this build has no desktop window.\n";
         }
+        if (auto offscreen = OpenNoDisplayRun(options, world, run)) return offscreen;
         std::cerr << "tenfold: running headless without rendering instead (see --help for --headless).\n";
         options.headless = options.noGpu = true;
     }
@@ -99,11 +133,34 @@ void TakeDueScreenshots(Platform& platform, std::vector<ScreenshotRequest>& pend
     }
 }
 
+// The store of a run without a display: the run shows the journey as a first-time viewer meets it, and
+// leaves the viewer's own settings alone. The viewer's store is back in place when it goes, also when the
+// run ends in an error.
+class ThrowAwayPrefs {
+  public:
+    ThrowAwayPrefs()
+        : previous(&Prefs::Current()),
+          store(std::filesystem::temp_directory_path() /
+                ("tenfold-no-display-" + std::to_string(::getpid()) + ".json")) {
+        Prefs::SetCurrent(&store);
+    }
+    ~ThrowAwayPrefs() {
+        Prefs::SetCurrent(previous);
+        std::error_code ignored;
+        std::filesystem::remove(store.File(), ignored);
+    }
+    ThrowAwayPrefs(const ThrowAwayPrefs&) = delete;
+    ThrowAwayPrefs& operator=(const ThrowAwayPrefs&) = delete;
+
+  private:
+    Prefs* previous;
+    Prefs store;
+};
+
 int Run(ProgramOptions options, const ProgramHooks& hooks) {
     RegisterEngineComponents();
     RegisterRenderComponents();
     if (hooks.registerComponents) hooks.registerComponents();
-    if (!options.trace.empty() && hooks.registerTrace) hooks.registerTrace();
     if (options.seed) Random::Seed(*options.seed);
 
     Prefs prefs(options.prefs.empty() ? Prefs::DefaultFile() : options.prefs);
@@ -121,6 +178,14 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
         if (code >= 0) return code;
     }
 
+    const bool prefsGiven = !options.prefs.empty();
+    std::optional<NoDisplayRun> sheetRun;
+    std::unique_ptr<Platform> platform = OpenPlatform(options, world, sheetRun);
+    std::optional<ThrowAwayPrefs> throwAwayPrefs;
+    if (sheetRun && !prefsGiven) throwAwayPrefs.emplace();
+    // The contact sheet's captions read the trace's keys, so they are filled for it too.
+    if ((!options.trace.empty() || sheetRun) && hooks.registerTrace) hooks.registerTrace();
+
     std::optional<InputScript> script;
     if (!options.inputScript.empty()) script = InputScript::Load(options.inputScript);
     std::ofstream trace;
@@ -129,10 +194,10 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
         if (!trace) throw std::runtime_error("cannot write the trace file " + options.trace.string());
     }
 
-    std::unique_ptr<Platform> platform = OpenPlatform(options, world);
     if (!options.audioOut.empty()) world.Service().audio.RecordTo(options.audioOut);
     if (options.headless && !options.frames && !options.seconds) options.seconds = kDefaultHeadlessSeconds;
-    ProgramDriver driver(*platform, std::move(script), trace.is_open() ? &trace : nullptr);
+    ProgramDriver driver(*platform, std::move(script), trace.is_open() ? &trace : nullptr,
+                         sheetRun ? &*sheetRun : nullptr);
     world.SetDriver(&driver);
 
     const std::string first = options.scene.empty() ? scenes.BuildOrder().at(0) : options.scene;
@@ -146,8 +211,13 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
         world.Frame(platform->NextFrameTime());
         const double now = world.GameClock().Now();
         TakeDueScreenshots(*platform, shots, now);
+        if (sheetRun && sheetRun->AfterFrame(world, *platform)) break;
         if (platform->QuitRequested()) break;
         if (options.seconds && now + 1e-9 >= *options.seconds) break;
+    }
+    if (sheetRun) {
+        const std::filesystem::path sheet = sheetRun->Finish(world, *platform);
+        std::cout << "tenfold: wrote the contact sheet " << sheet.string() << "\n";
     }
     world.SetDriver(nullptr);
     if (!shots.empty())

@@ -1,0 +1,32 @@
+#pragma once
+// Makes the object records of the experience from the catalog file when the scene loads: one node per
+// catalog entry, below this component's node, carrying a ScalerObjectInfo with the entry's name, size and
+// placement flags and, below it, the entry's model. The arrangement wraps those records into scaler
+// objects later, when the flow sets the scene up.
+//
+// An entry: {"name": "Earth", "size": 1.2742e7, "model": "sphere:earth", "source": "...", "look": "...",
+//            "NoHeight": true, ...}. The model "family:variant" is the prefab
+// "models/family-variant.prefab.json". A fault in the catalog (a missing or wrong field, a model that
+// names no prefab) stops the load with an error naming the catalog file and the JSON pointer.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+
+namespace app {
+
+class ObjectCatalog : public engine::Component {
+  public:
+    // The catalog file, relative to the content folders.
+    std::string Catalog = "objects.json";
+
+    // The prefab a model key names; empty when the key is not of the form "family:variant".
+    static std::string ModelPrefabPath(const std::string& model);
+
+    void Fields(engine::FieldVisitor& v) override;
+    // Reads the whole catalog and every model before it makes the first record, so that a fault leaves no
+    // half-made catalog behind.
+    void OnCreate() override;
+};
+
+}  // namespace app
