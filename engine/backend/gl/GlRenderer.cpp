@@ -46,13 +46,12 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
     state.Forget();
     const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
     GlFrameBuffer& eyes = scaled ? EyeBuffer(target, settings.renderScale) : target;
-    for (GlFrameBuffer* buffer : {&target, &eyes}) {
-        state.BindFramebuffer(buffer->Id());
-        state.SetViewport({0, 0, buffer->Width(), buffer->Height()});
-        state.SetDepth(true, true);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    // Black where no camera draws; a scaled eye image then covers the whole target.
+    state.BindFramebuffer(eyes.Id());
+    state.SetViewport({0, 0, eyes.Width(), eyes.Height()});
+    state.SetDepth(true, true);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawEyes(eyes, settings);
     if (scaled) {
         glDisable(GL_SCISSOR_TEST);
@@ -235,9 +234,15 @@ const std::shared_ptr<Shader>& GlRenderer::TextShader() {
     return textShader;
 }
 
-void GlRenderer::DrawPanel(GlFrameBuffer& target, std::string_view text) {
-    const float w = static_cast<float>(target.Width()), h = static_cast<float>(target.Height());
-    const float em = std::max(18.0f, h / 22);
+void GlRenderer::DrawPanel(GlFrameBuffer& target, std::string_view text, bool stereo) {
+    const int w = target.Width(), h = target.Height(), half = w / 2;
+    if (!stereo) return DrawPanelIn(target, {0, 0, w, h}, text);
+    DrawPanelIn(target, {0, 0, half, h}, text);
+    DrawPanelIn(target, {half, 0, w - half, h}, text);
+}
+
+void GlRenderer::DrawPanelIn(GlFrameBuffer& target, PixelRect rect, std::string_view text) {
+    const float em = std::max(18.0f, static_cast<float>(rect.height) / 22);
     if (text != panelText || em != panelEm) {
         panelText = text;
         panelEm = em;
@@ -248,30 +253,34 @@ void GlRenderer::DrawPanel(GlFrameBuffer& target, std::string_view text) {
         panelMaterial->SetColor(PropertyId("_Color"), kPanelColor);
     }
     // Pixels as world units, looking along +z at a plane one unit ahead.
+    const float w = static_cast<float>(rect.width), h = static_cast<float>(rect.height);
     CameraView view;
     view.view = glm::scale(Mat4(1), Vec3(1, 1, -1));
     view.projection = glm::ortho(-w / 2, w / 2, -h / 2, h / 2, 0.0f, 2.0f);
     view.viewProjection = view.projection * view.view;
     view.serial = ++cameraSerial;
     state.BindFramebuffer(target.Id());
-    state.SetViewport({0, 0, target.Width(), target.Height()});
+    state.SetViewport(rect);
+    DrawPanelBackground(view, panelLayout.max - panelLayout.min + Vec2(em * 1.5f));
+    GlProgram& letters = programs.Get(TextShader());
+    binder.Use(letters, view, SceneInputs{});
+    RenderStats uncounted;
+    labels.DrawLayout(panelLayout, glm::translate(Mat4(1), Vec3(0, 0, 1)), Color::White(), letters,
+                      uncounted);
+}
 
-    RenderStats unused;
-    const Vec2 size = panelLayout.max - panelLayout.min + Vec2(em * 1.5f);
-    GlProgram& panel = programs.Get(panelMaterial->GetShader());
-    binder.Use(panel, view, SceneInputs{});
-    binder.BindMaterial(panel, *panelMaterial);
+void GlRenderer::DrawPanelBackground(const CameraView& view, Vec2 size) {
+    GlProgram& program = programs.Get(panelMaterial->GetShader());
+    binder.Use(program, view, SceneInputs{});
+    binder.BindMaterial(program, *panelMaterial);
+    // Over everything, whichever way the last camera left culling and depth.
     state.SetBlend(BlendMode::Alpha);
     state.SetCull(CullMode::Off, false);
     state.SetDepth(false, false);
-    binder.SetObject(panel, view, glm::scale(glm::translate(Mat4(1), Vec3(0, 0, 1)), Vec3(size, 1)));
+    binder.SetObject(program, view, glm::scale(glm::translate(Mat4(1), Vec3(0, 0, 1)), Vec3(size, 1)));
     const GlMesh* quad = meshes.Get(panelQuad);
     state.BindVertexArray(quad->vao);
     glDrawElements(GL_TRIANGLES, quad->indexCount, GL_UNSIGNED_INT, nullptr);
-
-    GlProgram& letters = programs.Get(TextShader());
-    binder.Use(letters, view, SceneInputs{});
-    labels.DrawLayout(panelLayout, glm::translate(Mat4(1), Vec3(0, 0, 1)), Color::White(), letters, unused);
 }
 
 void GlRenderer::ApplyShaderState(const Shader& shader) {

@@ -41,8 +41,9 @@ class GlRenderer {
 
     // Draws every enabled camera into `target`; the draw counts land in the render lists' lastFrame.
     void RenderFrame(GlFrameBuffer& target, const FrameSettings& settings);
-    // A small panel of rich text in the middle of `target`, over whatever is there (the platform's screens).
-    void DrawPanel(GlFrameBuffer& target, std::string_view text);
+    // A small panel of rich text in the middle of `target` (of each eye, in stereo), over whatever is there:
+    // the platform's screens.
+    void DrawPanel(GlFrameBuffer& target, std::string_view text, bool stereo);
 
   private:
     struct Screen {
@@ -60,6 +61,8 @@ class GlRenderer {
                    const SceneInputs& scene);
     void DrawLabels(const CameraView& view, const SceneInputs& scene);
     const std::shared_ptr<Shader>& TextShader();
+    void DrawPanelIn(GlFrameBuffer& target, PixelRect rect, std::string_view text);
+    void DrawPanelBackground(const CameraView& view, Vec2 size);
     void ApplyShaderState(const Shader& shader);
     void DrawEyes(GlFrameBuffer& eyes, const FrameSettings& settings);
     GlFrameBuffer& EyeBuffer(const GlFrameBuffer& target, float scale);

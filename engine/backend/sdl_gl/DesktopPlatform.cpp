@@ -188,7 +188,7 @@ void DesktopPlatform::Render(World& world_) {
         frame = std::make_unique<GlFrameBuffer>(w, h, 24);
     settings.renderScale = world_.Service().headset.RenderScale();
     renderer->RenderFrame(*frame, settings);
-    if (screens.Visible()) renderer->DrawPanel(*frame, screens.Text());
+    if (screens.Visible()) renderer->DrawPanel(*frame, screens.Text(), settings.stereo);
     Present();
 }
 
