@@ -15,26 +15,11 @@
 
 #include "quantities/Mensurae.h"
 
+#include "bench/AllocationCounter.h"
+
 using namespace Mensurae;
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-// Kept out of line so the compiler pairs these with each other rather than with the library's own.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+using bench::allocations;
 
 namespace {
 
