@@ -169,6 +169,8 @@ void AddLifeTextures(std::vector<Texture>& out) {
     out.push_back({"cuticle.png", 128, 256, Cuticle});
     out.push_back({"bee-stripes.png", 256, 128,
                    [](Image& i) { Stripes(i, Hex(0xe0a020), Hex(0x201408), 7, 0.25f, 721); }});
+    out.push_back({"fly-stripes.png", 256, 128,
+                   [](Image& i) { Stripes(i, Hex(0xd8b070), Hex(0x4a3018), 6, 0.15f, 722); }});
     out.push_back({"ladybird.png", 256, 128, Ladybird});
     out.push_back({"giraffe.png", 256, 128, Giraffe});
     out.push_back({"tabby.png", 256, 128, Tabby});

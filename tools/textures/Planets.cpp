@@ -276,7 +276,7 @@ void Pluto(Image& img) {
 
 void Eris(Image& img) {
     img.PaintSphere([&](V3 p, float, float) {
-        return Mix(Hex(0xd6d4cf), Hex(0xf4f3f0), Clamp01(0.55f + 0.45f * Fbm(p * 3.0f, 5, 171)));
+        return Mix(Hex(0xc8c0b4), Hex(0xece8e0), Clamp01(0.55f + 0.45f * Fbm(p * 3.0f, 5, 171)));
     });
 }
 
@@ -320,9 +320,9 @@ void Enceladus(Image& img) {
         const float lat = LatitudeDeg(p);
         Rgba c = Mix(Hex(0xe8eef4), Hex(0xffffff), Clamp01(0.6f + 0.4f * Fbm(p * 4.0f, 4, 211)));
         // Four parallel blue fractures across the south pole.
-        const float south = Smooth(-50, -62, lat);
-        const float stripes = Smooth(0.78f, 0.98f, std::cos(p.x * 22.0f + 1.5f * Fbm(p * 3.0f, 2, 212)));
-        return Mix(c, Hex(0x7fa8d0), south * stripes * 0.9f);
+        const float south = Smooth(-40, -55, lat);
+        const float stripes = Smooth(0.7f, 0.95f, std::cos(p.x * 16.0f + 1.5f * Fbm(p * 3.0f, 2, 212)));
+        return Mix(c, Hex(0x5f90c8), south * stripes);
     });
 }
 
@@ -348,6 +348,20 @@ void Phobos(Image& img) {
         float relief = CraterRelief(craters, p);
         if (t < 1) relief -= 0.25f * (1 - t * t);
         relief += 0.2f * std::exp(-((t - 1) * (t - 1)) / 0.015f);
+        return Shade(c, 1.0f + relief);
+    });
+}
+
+// Vesta: grey-brown rock whose south pole is one vast crater with a mountain in its middle.
+void Vesta(Image& img) {
+    const auto craters = ScatterCraters(140, 0.015f, 0.15f, 261);
+    const V3 south{0, -1, 0};
+    img.PaintSphere([&](V3 p, float, float) {
+        Rgba c = Mix(Hex(0x6a5e52), Hex(0xa49888), Clamp01(0.5f + 0.5f * Fbm(p * 3.0f, 6, 262)));
+        float relief = CraterRelief(craters, p);
+        const float t = AngleBetween(p, south) / 1.0f;
+        if (t < 1) relief -= 0.3f * (1 - t * t) - 0.4f * std::exp(-t * t / 0.03f);
+        relief += 0.25f * std::exp(-((t - 1) * (t - 1)) / 0.01f);
         return Shade(c, 1.0f + relief);
     });
 }
@@ -383,8 +397,7 @@ void AddPlanetTextures(std::vector<Texture>& out) {
         {"rock-brown.png", 256, 128, [](Image& i) { Rock(i, Hex(0x9c8770), Hex(0x5e4c3c), 25, 241); }});
     out.push_back(
         {"rock-dark.png", 256, 128, [](Image& i) { Rock(i, Hex(0x3a3530), Hex(0x15120f), 20, 251); }});
-    out.push_back(
-        {"rock-vesta.png", 256, 128, [](Image& i) { Rock(i, Hex(0xa49888), Hex(0x6a5e52), 60, 261); }});
+    out.push_back({"vesta.png", kW, kH, Vesta});
 }
 
 }  // namespace textures

@@ -34,17 +34,17 @@ float Sparkle(float u, float v, float cells, float threshold, uint32_t seed) {
 }
 
 // A star's photosphere: bright granules with darker lanes between them; greyscale, tinted by the material.
-void Granules(Image& img, float cellsAcross, float spots, uint32_t seed) {
+void Granules(Image& img, float cellsAcross, float contrast, float spots, uint32_t seed) {
     Rng rng(seed);
     std::vector<Crater> dark;
     for (int i = 0; i < static_cast<int>(spots); ++i) {
         const float lat = rng.Range(8, 28) * (rng.Uniform() < 0.5f ? -1.0f : 1.0f);
-        dark.push_back({LatLon(lat, rng.Range(-80, 80)), rng.Range(0.02f, 0.06f)});
+        dark.push_back({LatLon(lat, rng.Range(-80, 80)), rng.Range(0.015f, 0.045f)});
     }
     img.PaintSphere([&](V3 p, float, float) {
         const Cells c = Worley(p * cellsAcross, seed + 1);
         const float lanes = Smooth(0.0f, 0.35f, c.f2 - c.f1);
-        float b = 0.8f + 0.14f * lanes + 0.08f * Fbm(p * (cellsAcross * 0.3f), 3, seed + 2);
+        float b = 1.0f - contrast + contrast * lanes + 0.06f * Fbm(p * (cellsAcross * 0.3f), 3, seed + 2);
         for (const Crater& s : dark) {
             const float a = AngleBetween(p, s.centre);
             b *= 1.0f - 0.35f * Smooth(s.radius * 1.8f, s.radius, a) -
@@ -205,7 +205,7 @@ void Pillars(Image& img) {
         float x, top, width, lean;
     };
     const Column columns[] = {
-        {-0.45f, 0.6f, 0.22f, 0.12f}, {0.05f, 0.25f, 0.17f, 0.08f}, {0.5f, -0.1f, 0.14f, 0.1f}};
+        {-0.42f, 0.62f, 0.3f, 0.12f}, {0.08f, 0.28f, 0.24f, 0.08f}, {0.5f, -0.12f, 0.2f, 0.1f}};
     img.Paint([&](float u, float v) {
         const Flat f = FlatAt(u, v);
         const float n = Fbm(V3{f.x * 6, f.y * 6, 0.1f}, 4, 331);
@@ -219,7 +219,8 @@ void Pillars(Image& img) {
             dust = std::max(dust, Smooth(1.05f, 0.8f, d) * below);
             rim = std::max(rim, Smooth(0.7f, 1.0f, d) * Smooth(1.25f, 1.0f, d) * below);
         }
-        const float gas = Clamp01(0.5f + 0.4f * Fbm(V3{f.x * 2, f.y * 2, 0.6f}, 4, 332));
+        const float gas = Clamp01(0.5f + 0.4f * Fbm(V3{f.x * 2, f.y * 2, 0.6f}, 4, 332)) *
+                          Smooth(1.0f, 0.4f, std::sqrt(f.x * f.x * 0.8f + f.y * f.y * 0.7f));
         Rgba c = Mix(Hex(0x3a8f8a), Hex(0x7fc0a0), gas);
         c = Mix(c, Hex(0x3a2418), dust);
         c = Mix(c, Hex(0xffb070), rim * 0.9f);
@@ -242,8 +243,9 @@ void GlobularCluster(Image& img, float coreRadius, uint32_t seed) {
         const Flat f = FlatAt(u, v);
         const float density =
             1.0f / (1.0f + (f.r * f.r) / (coreRadius * coreRadius)) * Smooth(1.0f, 0.5f, f.r);
-        const float stars = Sparkle(u, v, 120, 1.0f - 0.9f * density, seed);
-        const float haze = density * 1.1f;
+        const float stars = Sparkle(u, v, 70, 1.0f - 0.95f * density, seed) +
+                            0.6f * Sparkle(u, v, 140, 1.0f - 0.8f * density, seed + 1);
+        const float haze = density * 0.6f;
         const Rgba c = Mix(Hex(0xfff0c8), Hex(0xffffff), Clamp01(stars));
         return WithAlpha(c, Clamp01(haze + stars * 2.5f) * Border(f));
     });
@@ -308,14 +310,14 @@ void GalaxyClumps(Image& img, int clumps, float spread, float flatten, uint32_t 
     };
     std::vector<Blob> blobs;
     for (int c = 0; c < clumps; ++c) {
-        const float cx = rng.Range(-0.55f, 0.55f) * (c == 0 ? 0.0f : 1.0f);
+        const float cx = rng.Range(-0.6f, 0.6f) * (c == 0 ? 0.0f : 1.0f);
         const float cy = rng.Range(-0.55f, 0.55f) * flatten * (c == 0 ? 0.0f : 1.0f);
         const int members = c == 0 ? 140 : 40;
         for (int i = 0; i < members; ++i) {
             const float a = rng.Range(0, kTau), r = spread *
                                                     std::sqrt(-std::log(std::max(rng.Uniform(), 1e-4f))) *
                                                     (c == 0 ? 1.3f : 0.7f);
-            blobs.push_back({cx + r * std::cos(a), cy + r * std::sin(a) * flatten, rng.Range(0.004f, 0.012f),
+            blobs.push_back({cx + r * std::cos(a), cy + r * std::sin(a) * flatten, rng.Range(0.008f, 0.018f),
                              rng.Range(0.4f, 1.0f)});
         }
     }
@@ -355,8 +357,8 @@ void DotRing(Image& img, float inner, float outer, uint32_t seed) {
         const Flat f = FlatAt(u, v);
         const float band =
             Smooth(inner - 0.05f, inner + 0.05f, f.r) * Smooth(outer + 0.05f, outer - 0.1f, f.r);
-        const float dots = Sparkle(u, v, 110, 0.55f, seed) * 2.5f;
-        return Rgba{1, 1, 1, Clamp01(band * (0.18f + dots)) * Border(f)};
+        const float dots = Sparkle(u, v, 70, 0.5f, seed) * 4.0f;
+        return Rgba{1, 1, 1, Clamp01(band * (0.12f + dots)) * Border(f)};
     });
 }
 
@@ -390,16 +392,35 @@ void Wave(Image& img) {
     });
 }
 
+// Saturn's rings seen from above: bands of ice between the inner C ring and the outer edge of the A ring,
+// parted by the dark Cassini division, around an empty middle.
+void SaturnRings(Image& img) {
+    // Radii in units of the A ring's outer edge, 136,775 km.
+    const Ramp density = {
+        {0.0f, Hex(0x000000, 0)},      {0.54f, Hex(0x000000, 0)},     {0.545f, Hex(0x8a7a68, 0.25f)},
+        {0.67f, Hex(0x9a8a74, 0.35f)}, {0.675f, Hex(0xd8c8a8, 0.8f)}, {0.8f, Hex(0xf0e2c4, 0.95f)},
+        {0.85f, Hex(0xe8d8b8, 0.9f)},  {0.855f, Hex(0x302820, 0.1f)}, {0.875f, Hex(0x302820, 0.1f)},
+        {0.88f, Hex(0xc8b898, 0.75f)}, {0.96f, Hex(0xd0c0a0, 0.7f)},  {0.965f, Hex(0x504030, 0.2f)},
+        {0.97f, Hex(0xc0b090, 0.65f)}, {0.995f, Hex(0xb8a888, 0.6f)}, {1.0f, Hex(0x000000, 0)}};
+    img.Paint([&](float u, float v) {
+        const Flat f = FlatAt(u, v);
+        Rgba c = Sample(density, f.r);
+        const float fine = 0.85f + 0.15f * std::sin(f.r * 900.0f) * std::sin(f.r * 370.0f);
+        return WithAlpha(Shade(c, fine), c.a * fine);
+    });
+}
+
 }  // namespace
 
 void AddSpaceTextures(std::vector<Texture>& out) {
-    out.push_back({"star-granules.png", 256, 128, [](Image& i) { Granules(i, 14, 0, 401); }});
-    out.push_back({"star-sunspots.png", 256, 128, [](Image& i) { Granules(i, 16, 9, 402); }});
-    out.push_back({"star-convection.png", 256, 128, [](Image& i) { Granules(i, 4, 0, 403); }});
-    out.push_back({"star-spotted.png", 256, 128, [](Image& i) { Granules(i, 10, 5, 404); }});
+    out.push_back({"star-granules.png", 256, 128, [](Image& i) { Granules(i, 30, 0.1f, 0, 401); }});
+    out.push_back({"star-sunspots.png", 256, 128, [](Image& i) { Granules(i, 30, 0.1f, 9, 402); }});
+    out.push_back({"star-convection.png", 256, 128, [](Image& i) { Granules(i, 5, 0.25f, 0, 403); }});
+    out.push_back({"star-spotted.png", 256, 128, [](Image& i) { Granules(i, 20, 0.12f, 5, 404); }});
     out.push_back({"glow.png", 128, 128, [](Image& i) { Glow(i, 0.3f, 0, 411); }});
     out.push_back({"corona.png", 256, 256, [](Image& i) { Glow(i, 0.25f, 0.6f, 412); }});
     out.push_back({"wave.png", 256, 128, Wave});
+    out.push_back({"saturn-rings.png", 512, 512, SaturnRings});
 
     Spiral milkyWay;
     milkyWay.arms = 2;
@@ -486,12 +507,12 @@ void AddSpaceTextures(std::vector<Texture>& out) {
                        i.Paint([](float u, float v) {
                            const Flat f = FlatAt(u, v);
                            const float m = std::exp(-(f.x * f.x) / 0.3f - (f.y * f.y) / 0.08f);
-                           const float q = Sparkle(u, v, 40, 1.0f - 0.6f * m, 481) * 5 + 0.15f * m;
+                           const float q = Sparkle(u, v, 28, 1.0f - 0.8f * m, 481) * 6 + 0.1f * m;
                            return WithAlpha(Mix(Hex(0x90c0ff), Hex(0xffffff), Clamp01(q)),
                                             Clamp01(q) * Border(f));
                        });
                    }});
-    out.push_back({"galaxy-clumps.png", 256, 256, [](Image& i) { GalaxyClumps(i, 8, 0.08f, 0.45f, 491); }});
+    out.push_back({"galaxy-clumps.png", 256, 256, [](Image& i) { GalaxyClumps(i, 9, 0.12f, 0.55f, 491); }});
     out.push_back({"galaxy-cluster.png", 256, 256, [](Image& i) { GalaxyClumps(i, 1, 0.22f, 1.0f, 492); }});
     out.push_back({"dots-shell.png", 512, 256, [](Image& i) { DotShell(i, 900, 501); }});
     out.push_back({"dots-ring.png", 512, 512, [](Image& i) { DotRing(i, 0.55f, 0.95f, 502); }});
