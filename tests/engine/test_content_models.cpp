@@ -1,0 +1,217 @@
+// The shipped models and materials: every one loads and builds, every catalog entry has its model, each
+// model stands on the floor at about one unit and fades through "_Fade", and the authored shaders mean
+// what the components that drive them expect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/SceneFile.h"
+#include "tests/engine/gl_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+const std::filesystem::path kSource = std::filesystem::path(TENFOLD_SOURCE_DIR) / "content";
+const std::filesystem::path kGenerated = std::filesystem::path(TENFOLD_BINARY_DIR) / "content";
+
+// Content paths (relative to the content folder) of the files under `folder` ending in `suffix`.
+std::vector<std::string> ContentFiles(const std::string& folder, const std::string& suffix) {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSource / folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.ends_with(suffix))
+            paths.push_back(std::filesystem::relative(entry.path(), kSource).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class ContentModels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterRenderComponents();
+        world.Service().assets.SetRoots({kSource, kGenerated});
+        AddBuiltinMeshAssets();
+        if (!std::filesystem::exists(kGenerated / "textures/textures.txt"))
+            GTEST_SKIP() << "the generated textures are missing; build the tenfold_content target first";
+    }
+
+    // Builds a model under a fresh root; ADD_FAILUREs name the file when it does not load.
+    Node* Build(const std::string& path) {
+        try {
+            const SceneDesc desc = ParseSceneFile(world.Service().assets, path);
+            if (desc.roots.size() != 1) {
+                ADD_FAILURE() << path << " holds " << desc.roots.size() << " root nodes";
+                return nullptr;
+            }
+            return InstantiateScene(world, desc).front();
+        } catch (const ContentError& e) {
+            ADD_FAILURE() << e.what();
+            return nullptr;
+        }
+    }
+
+    World world;
+};
+
+TEST_F(ContentModels, EveryMaterialLoadsWithItsShaderAndTextures) {
+    for (const std::string& path : ContentFiles("materials", ".material.json")) {
+        try {
+            const auto material = world.Service().assets.Load<Material>(path);
+            EXPECT_TRUE(material->GetShader()) << path;
+        } catch (const ContentError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(ContentModels, EveryCatalogEntryHasItsModel) {
+    std::ifstream in(kSource / "objects.json");
+    const nlohmann::json catalog = nlohmann::json::parse(in);
+    std::set<std::string> keys;
+    for (const auto& entry : catalog.at("objects")) {
+        const std::string key = entry.at("model").get<std::string>();
+        keys.insert(key);
+        EXPECT_TRUE(world.Service().assets.Exists("models/" + key + ".prefab.json"))
+            << entry.at("name").get<std::string>() << " wants the model " << key;
+    }
+    EXPECT_FALSE(keys.empty());
+}
+
+// Each model is drawn at its authored size when its object is at the viewed scale, and the label and
+// location stick are placed from its box, so a model must stand on y = 0 and measure about one unit; every
+// part must fade with the object.
+TEST_F(ContentModels, EveryModelBuildsStandsOnTheFloorAtAboutOneUnitAndFades) {
+    for (const std::string& path : ContentFiles("models", ".prefab.json")) {
+        Node* root = Build(path);
+        if (!root) continue;
+        const auto renderers = root->GetComponentsInChildren<MeshRenderer>(true);
+        if (renderers.empty()) {
+            ADD_FAILURE() << path << " draws nothing";
+            continue;
+        }
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (MeshRenderer* r : renderers) {
+            EXPECT_TRUE(r->GetMesh()) << path << ": " << r->GetNode().Name() << " has no mesh";
+            const std::shared_ptr<Material> material = r->SharedMaterial();
+            ASSERT_TRUE(material) << path << ": " << r->GetNode().Name() << " has no material";
+            EXPECT_TRUE(material->HasProperty("_Fade"))
+                << path << ": " << r->GetNode().Name() << " uses " << material->name << ", which cannot fade";
+            const Bounds b = r->WorldBounds();
+            lo = glm::min(lo, b.Min());
+            hi = glm::max(hi, b.Max());
+        }
+        const Vec3 size = hi - lo;
+        const float largest = std::max({size.x, size.y, size.z});
+        EXPECT_NEAR(lo.y, 0.0f, 0.12f) << path << " should stand on y = 0";
+        EXPECT_GE(largest, 0.5f) << path << " is too small";
+        EXPECT_LE(largest, 2.5f) << path << " is too large";
+        world.DestroyNow(*root);
+    }
+}
+
+// Offscreen: the authored shaders do what their parameters say.
+class AuthoredShaders : public GlTest {
+  protected:
+    std::shared_ptr<Material> Load(const char* shader) {
+        return std::make_shared<Material>(world.Service().assets.Load<Shader>(shader));
+    }
+};
+
+TEST_F(AuthoredShaders, TheOverlayDarkensWithFadeAndBrightensWithWhite) {
+    const Color grey{0.4f, 0.6f, 0.8f, 1};
+    struct Case {
+        float fade, white;
+        Color expected;
+    };
+    const Case cases[] = {
+        {0, 0, grey},
+        {1, 0, {0, 0, 0, 1}},
+        {0.5f, 0, {0.2f, 0.3f, 0.4f, 1}},
+        {0, 1, {1, 1, 1, 1}},
+        {1, 1, {1, 1, 1, 1}},
+        {1, 0.5f, {0.5f, 0.5f, 0.5f, 1}},
+        {0, 0.5f, {0.7f, 0.8f, 0.9f, 1}},
+    };
+    AddCamera(Vec3(0), grey);
+    auto overlay = Load("shaders/fade-overlay.shader.json");
+    // Placed off to the side and small: the overlay covers the view wherever it stands.
+    AddQuad({0.6f, 0.6f, 2}, overlay, 0.1f);
+    for (const Case& c : cases) {
+        overlay->SetFloat("_Fade", c.fade);
+        overlay->SetFloat("_White", c.white);
+        DrawFrame();
+        EXPECT_TRUE(Near(Centre(), c.expected)) << "fade " << c.fade << " white " << c.white;
+        EXPECT_TRUE(Near(PixelAt(1, 1), c.expected)) << "corner, fade " << c.fade << " white " << c.white;
+    }
+}
+
+TEST_F(AuthoredShaders, TheProgressRingFillsClockwiseFromTheTop) {
+    AddCamera(Vec3(0), Color(0, 0, 0, 1));
+    auto ring = Load("shaders/progress-ring.shader.json");
+    ring->SetColor("_Color", Color(1, 1, 1, 1));
+    ring->SetColor("_TrackColor", Color(0, 0, 0, 0));
+    AddQuad({0, 0, 2}, ring, 2);
+    // Points on the ring as seen on screen: top, right, bottom and left of the centre.
+    const int mid = kSize / 2, reach = static_cast<int>(kSize * 0.42f);
+    struct Spot {
+        const char* name;
+        int x, y;
+        float turn;  // where it lies, as a fraction of the way round from the top, clockwise
+    };
+    const Spot spots[] = {{"right", mid + reach, mid, 0.25f},
+                          {"bottom", mid, mid - reach, 0.5f},
+                          {"left", mid - reach, mid, 0.75f}};
+    for (float filled : {0.0f, 0.4f, 0.6f, 0.9f, 1.0f}) {
+        ring->SetFloat("_CircleLerp", filled);
+        DrawFrame();
+        for (const Spot& s : spots) {
+            const bool lit = PixelAt(s.x, s.y).r > 0.5f;
+            EXPECT_EQ(lit, s.turn < filled) << s.name << " at fill " << filled;
+        }
+        EXPECT_LT(Centre().r, 0.1f) << "the middle stays empty at fill " << filled;
+    }
+}
+
+TEST_F(AuthoredShaders, ModelsFadeThroughFadeAndGlowsVanishWithoutGlowBoost) {
+    struct Case {
+        const char* shader;
+        const char* parameter;
+        float value;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"shaders/lit.shader.json", "_Fade", 1, true},
+        {"shaders/lit.shader.json", "_Fade", 0, false},
+        {"shaders/star.shader.json", "_Fade", 1, true},
+        {"shaders/star.shader.json", "_Fade", 0, false},
+        {"shaders/glow.shader.json", "_GlowBoost", 1, true},
+        {"shaders/glow.shader.json", "_GlowBoost", 0, false},
+        {"shaders/halo.shader.json", "_Fade", 1, true},
+        {"shaders/halo.shader.json", "_Fade", 0, false},
+        {"shaders/gradient.shader.json", "_Fade", 1, true},
+        {"shaders/gradient.shader.json", "_Fade", 0, false},
+    };
+    const Color background{0, 0, 0.5f, 1};
+    AddCamera(Vec3(0), background);
+    for (const Case& c : cases) {
+        auto material = Load(c.shader);
+        material->SetColor("_Color", Color(1, 0.2f, 0.2f, 1));
+        material->SetFloat(c.parameter, c.value);
+        Node& quad = AddQuad({0, 0, 2}, material, 2);
+        DrawFrame();
+        EXPECT_EQ(!Near(Centre(), background, 0.05f), c.covers)
+            << c.shader << " with " << c.parameter << " " << c.value;
+        world.DestroyNow(quad);
+    }
+}
+
+}  // namespace
+}  // namespace engine::testing
