@@ -105,9 +105,8 @@ Record ReadRecord(const engine::JsonReader& reader, engine::Assets& assets, cons
 std::string ObjectCatalog::ModelPrefabPath(const std::string& model) {
     const size_t colon = model.find(':');
     if (colon == std::string::npos) return {};
-    const std::string family = model.substr(0, colon), variant = model.substr(colon + 1);
-    if (!IsKeyPart(family) || !IsKeyPart(variant)) return {};
-    return "models/" + family + "-" + variant + ".prefab.json";
+    if (!IsKeyPart(model.substr(0, colon)) || !IsKeyPart(model.substr(colon + 1))) return {};
+    return "models/" + model + ".prefab.json";
 }
 
 void ObjectCatalog::Fields(engine::FieldVisitor& v) {
