@@ -151,7 +151,7 @@ void SubmitAndFinishFrame(benchmark::State& state) {
     }
 }
 
-// The floor: each object's mesh drawn with one program and nothing but its matrices changing in between.
+// The floor: each object's mesh drawn with one program and nothing but its object matrix changing in between.
 void BareDraws(benchmark::State& state) {
     GlState glState;
     GlMeshCache meshes(glState);
@@ -160,20 +160,22 @@ void BareDraws(benchmark::State& state) {
         programs.Get(scene->GetWorld().Service().assets.Load<Shader>("shaders/solid.shader.json"));
     struct Draw {
         const GlMesh* mesh;
-        Mat4 model, mvp;
+        Mat4 model;
     };
     std::vector<Draw> draws;
-    const Mat4 viewProjection = scene->ViewProjection();
     for (const MeshRenderer* r : scene->Renderers())
-        draws.push_back(
-            {meshes.Get(*r), r->GetNode().LocalToWorld(), viewProjection * r->GetNode().LocalToWorld()});
-    const GLint model = program.Location(Builtin::ObjectToWorld), mvp = program.Location(Builtin::MatrixMVP);
+        draws.push_back({meshes.Get(*r), r->GetNode().LocalToWorld()});
+    const Mat4 viewProjection = scene->ViewProjection();
+    glState.UseProgram(program.Id());
+    glState.SetBlend(BlendMode::Opaque);
+    glState.SetCull(CullMode::Back, false);
+    glState.SetDepth(true, true);
+    glUniformMatrix4fv(program.Location(Builtin::MatrixVP), 1, GL_FALSE, &viewProjection[0][0]);
+    const GLint model = program.Location(Builtin::ObjectToWorld);
     for (auto _ : state) {
-        glState.UseProgram(program.Id());
         for (const Draw& d : draws) {
             glState.BindVertexArray(d.mesh->vao);
             glUniformMatrix4fv(model, 1, GL_FALSE, &d.model[0][0]);
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, &d.mvp[0][0]);
             glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         }
         glFlush();
