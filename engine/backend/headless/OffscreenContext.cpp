@@ -13,7 +13,7 @@
 // keeps for the life of the process would show as leaks from an unknown module that no suppression can name.
 // One more reference keeps the driver mapped, and the suppressions file names it.
 extern "C" const char* __lsan_default_options() {
-    return "suppressions=" TENFOLD_LSAN_SUPPRESSIONS;
+    return "print_suppressions=0:suppressions=" TENFOLD_LSAN_SUPPRESSIONS;
 }
 
 namespace {
