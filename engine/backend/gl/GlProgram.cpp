@@ -112,10 +112,4 @@ GlProgram::~GlProgram() {
     glDeleteProgram(id);
 }
 
-GLint GlProgram::LocationOf(PropertyId pid) const {
-    for (const Parameter& p : parameters)
-        if (p.id == pid) return p.location;
-    return -1;
-}
-
 }  // namespace engine

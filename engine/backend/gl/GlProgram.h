@@ -56,8 +56,6 @@ class GlProgram {
     GLuint Id() const { return id; }
     GLint Location(Builtin b) const { return builtins[static_cast<size_t>(b)]; }
     const std::vector<Parameter>& Parameters() const { return parameters; }
-    // The location of a parameter by id, -1 when the shader declares it but never reads it, or lacks it.
-    GLint LocationOf(PropertyId id) const;
 
     // Which material's values the program's uniforms hold, so an unchanged material is not uploaded again.
     const Material* boundMaterial = nullptr;

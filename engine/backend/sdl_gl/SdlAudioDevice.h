@@ -19,7 +19,6 @@ class SdlAudioDevice {
     // Starts playing from `mixer`, which must outlive the device. False with SDL's reason when there is none.
     bool Open(Mixer& mixer, std::string& error);
     void Close();
-    bool IsOpen() const { return device != 0; }
 
   private:
     static void Callback(void* mixer, Uint8* stream, int bytes);
