@@ -227,8 +227,11 @@ void ContactSheet::Write(const std::filesystem::path& file) const {
                 std::copy_n(from, 3,
                             to);  // frames are opaque on the sheet, whatever alpha they were drawn with
             }
+        // A caption ends where its frame ends, rather than running into the next one.
+        const size_t fits =
+            static_cast<size_t>((layout.frameWidth + layout.textScale) / (kAdvance * layout.textScale));
         DrawText(sheet, width, height, left, top + layout.frameHeight + 2 * layout.textScale,
-                 frames[f].caption, layout.textScale, kCaptionColour);
+                 std::string_view(frames[f].caption).substr(0, fits), layout.textScale, kCaptionColour);
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
