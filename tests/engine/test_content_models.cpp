@@ -213,5 +213,38 @@ TEST_F(AuthoredShaders, ModelsFadeThroughFadeAndGlowsVanishWithoutGlowBoost) {
     }
 }
 
+// A cloud of billboards fades out across the band from "_FadeStart" to "_FadeEnd" away from the eye; both at
+// 10000 leave everything in view.
+TEST_F(AuthoredShaders, ParticlesFadeAcrossTheirDistanceBand) {
+    AddCamera(Vec3(0), Color(0, 0, 0, 1));
+    // One billboard two units ahead: four corners at its centre, pointing to the corners of a square.
+    auto mesh = std::make_shared<Mesh>();
+    const Vec2 corners[] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    for (const Vec2& c : corners) {
+        mesh->positions.push_back(Vec3(0, 0, 2));
+        mesh->uv0.push_back(c);
+        mesh->uv1.push_back(c);
+        mesh->colors.push_back(Color(1, 1, 1, 0.5f));
+    }
+    mesh->indices = {2, 0, 1, 3, 0, 2};
+    mesh->RecalculateBounds();
+    auto material = Load("shaders/particles.shader.json");
+    material->SetFloat("_Size", 0.4f);
+    Node& cloud = world.CreateNode("cloud");
+    cloud.AddComponent<MeshHolder>()->mesh = mesh;
+    cloud.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    struct Case {
+        float start, end;
+        bool shown;
+    };
+    const Case cases[] = {{10000, 10000, true}, {3, 5, true}, {0.5f, 1.5f, false}, {1, 3, true}};
+    for (const Case& c : cases) {
+        material->SetFloat("_FadeStart", c.start);
+        material->SetFloat("_FadeEnd", c.end);
+        DrawFrame();
+        EXPECT_EQ(Centre().r > 0.2f, c.shown) << "band " << c.start << " to " << c.end;
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
