@@ -182,7 +182,10 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     std::optional<NoDisplayRun> sheetRun;
     std::unique_ptr<Platform> platform = OpenPlatform(options, world, sheetRun);
     std::optional<ThrowAwayPrefs> throwAwayPrefs;
-    if (sheetRun && !prefsGiven) throwAwayPrefs.emplace();
+    if (sheetRun && !prefsGiven) {
+        throwAwayPrefs.emplace();
+        std::cerr << "tenfold: the run starts from the first-run settings and leaves your own alone\n";
+    }
     // The contact sheet's captions read the trace's keys, so they are filled for it too.
     if ((!options.trace.empty() || sheetRun) && hooks.registerTrace) hooks.registerTrace();
 

@@ -146,19 +146,22 @@ TEST_F(JourneyTest, TheNarratedJourneyFromTheMenuPlaysEveryClipAndEndsInFreeform
     EXPECT_EQ(last["scenes"], json::array({"Menu", "Scale"}));
 }
 
-TEST_F(JourneyTest, AMisspeltModelOrAMissingClipStopsTheProgramNamingTheFileAndTheValue) {
+TEST_F(JourneyTest, AMisspeltModelStopsTheProgramNamingTheCatalogAndTheEntry) {
     const fs::path content = CopyOfContent();
     json catalog = ReadJson(content / "objects.json");
     const std::string model = catalog["objects"][5]["model"];
     catalog["objects"][5]["model"] = model + "x";
     Write(content / "objects.json", catalog.dump(1));
-    Result r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Scale --content " +
-                     content.string() + Common());
+    const Result r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Scale --content " +
+                           content.string() + Common());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("objects.json: /objects/5/model: no model \"" + model + "x\""), std::string::npos)
         << r.output;
+}
 
+TEST_F(JourneyTest, AMissingClipStopsTheProgramNamingTheTimelineAndTheClip) {
     if (!NarrationSpoken()) GTEST_SKIP() << "this build did not speak the narration";
+    const fs::path content = CopyOfContent();
     const json timeline = ReadJson(fs::path(TENFOLD_BINARY_DIR) / "content" / "narration" / "clips.json");
     struct Case {
         const char* what;
@@ -177,8 +180,8 @@ TEST_F(JourneyTest, AMisspeltModelOrAMissingClipStopsTheProgramNamingTheFileAndT
         c.spoil(spoilt["clips"]);
         // The copy of the content comes before what the build generated, so its timeline is the one read.
         Write(content / "narration" / "clips.json", spoilt.dump(1));
-        r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Menu --content " + content.string() +
-                  Common());
+        const Result r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Menu --content " +
+                               content.string() + Common());
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
