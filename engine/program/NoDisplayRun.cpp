@@ -78,7 +78,7 @@ std::optional<NoDisplayRun> NoDisplayRun::Load(Assets& assets) {
     return run;
 }
 
-void NoDisplayRun::Apply(ProgramOptions& options) const {
+void NoDisplayRun::Apply(ProgramOptions& options) {
     options.headless = true;
     options.noGpu = false;
     if (options.fixedDt <= 0) options.fixedDt = frameTime;
@@ -88,7 +88,10 @@ void NoDisplayRun::Apply(ProgramOptions& options) const {
         options.width = width;
         options.height = height;
     }
-    if (options.inputScript.empty() && options.scene.empty()) options.inputScript = input;
+    if (options.inputScript.empty() && options.scene.empty() && !input.empty()) {
+        options.inputScript = input;
+        planScript = true;
+    }
     if (!options.frames && !options.seconds) options.seconds = limit;
 }
 
@@ -100,6 +103,7 @@ std::string NoDisplayRun::Describe() const {
 }
 
 std::optional<double> NoDisplayRun::ScriptTime(double now) const {
+    if (!planScript) return now;
     if (!scriptStart) return std::nullopt;
     return now - *scriptStart;
 }
@@ -107,7 +111,7 @@ std::optional<double> NoDisplayRun::ScriptTime(double now) const {
 bool NoDisplayRun::AfterFrame(World& world, Platform& platform) {
     const double now = world.GameClock().Now();
     const bool due = now + 1e-9 >= nextFrame;
-    const bool watching = !scriptStart || (!endAt && !until.empty());
+    const bool watching = (planScript && !scriptStart) || (!endAt && !until.empty());
     if (!due && !watching) return endAt && now + 1e-9 >= *endAt;
     KeepPace();
     const nlohmann::json frame = TraceFrame(world);
@@ -117,7 +121,7 @@ bool NoDisplayRun::AfterFrame(World& world, Platform& platform) {
             nextFrame += every;
     }
     // The script starts with the next frame, so its first event can find what this frame showed.
-    if (!scriptStart && Matches(startWhen, frame)) scriptStart = now;
+    if (planScript && !scriptStart && Matches(startWhen, frame)) scriptStart = now;
     if (!endAt && !until.empty() && Matches(until, frame)) endAt = now + after;
     return endAt && now + 1e-9 >= *endAt;
 }
@@ -126,7 +130,7 @@ bool NoDisplayRun::AfterFrame(World& world, Platform& platform) {
 // time racing ahead of the load would show the boot card for as long as the load takes in frames rather
 // than in seconds; afterwards the run goes as fast as it can.
 void NoDisplayRun::KeepPace() {
-    if (scriptStart) return;
+    if (!planScript || scriptStart) return;
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(frameTime));
     const auto now = std::chrono::steady_clock::now();

@@ -39,11 +39,12 @@ class NoDisplayRun {
 
     // Fits the options to the plan where the viewer gave none: offscreen rendering, the frame time and
     // size, the input script and the time limit. A run that starts another scene keeps its own input.
-    void Apply(ProgramOptions& options) const;
+    void Apply(ProgramOptions& options);
     // Where the sheet goes, and how often it takes a frame, in words.
     std::string Describe() const;
 
-    // The input script's clock at game time `now`; none while the script has not started.
+    // The input script's clock at game time `now`; none while the plan's script has not started. A script
+    // the viewer gave runs on game time.
     std::optional<double> ScriptTime(double now) const;
     // After each frame: takes it onto the sheet when one is due. True once the run is over.
     bool AfterFrame(World& world, Platform& platform);
@@ -73,6 +74,7 @@ class NoDisplayRun {
     ContactSheet sheet;
     double nextFrame = 0;
     double lastTaken = -1;
+    bool planScript = false;  // the run plays the plan's input script
     std::optional<double> scriptStart;
     std::optional<std::chrono::steady_clock::time_point> lastPaced;
     std::optional<double> endAt;

@@ -203,9 +203,10 @@ TEST_F(JourneyTest, WithoutADisplayThePlannedRunIsRenderedOntoACaptionedContactS
                                             {"frameSize", {64, 36}},
                                             {"caption", "t {t:1} s[ {nothing}]"}}
                                            .dump());
-    // Without a display server to answer, the window cannot open and the plan takes over.
-    const Result r =
-        Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Tenfold() + " --content " + content.string() + Common());
+    // With a video driver that does not exist the window cannot open, on a desktop too, and the plan takes
+    // over.
+    const Result r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver " + Tenfold() +
+                           " --content " + content.string() + Common());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("wrote the contact sheet " + sheet.string()), std::string::npos) << r.output;
 
