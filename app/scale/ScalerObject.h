@@ -37,6 +37,17 @@ namespace app {
 class ScalerController;
 
 class ScalerObject : public engine::Component {
+    // Read by every tick, shown or hidden: declared first, so they share the memory the engine's tick
+    // loop has just touched for the component itself.
+    float _scalef = 0;
+    float logScale = -std::numeric_limits<float>::infinity();  // log10 of the size
+    float lastRelativeSize = 1;                                // own size ÷ viewed scale at the last update
+    float lastFade = 1;
+    int32_t skipUpdate = 0;
+    int32_t skipOffset = 0;
+    bool isInitialized = false;
+    bool lastActive = true;
+
   public:
     bool FixedPositionOnly = false;
     engine::Vec3 FixedPosition{0, 0, 0};
@@ -109,15 +120,6 @@ class ScalerObject : public engine::Component {
     void PlaceLocationStick(float a, engine::Quat yaw);
     engine::Vec3 BasePoint() const;
 
-    // Read by every tick, shown or hidden, so kept together.
-    float _scalef = 0;
-    float logScale = -std::numeric_limits<float>::infinity();  // log10 of the size
-    float lastRelativeSize = 1;                                // own size ÷ viewed scale at the last update
-    float lastFade = 1;
-    int32_t skipUpdate = 0;
-    int32_t skipOffset = 0;
-    bool isInitialized = false;
-    bool lastActive = true;
 
     double _scale = 0;
     engine::Ref<engine::Node> objectHolder;
