@@ -178,6 +178,17 @@ TEST_F(GlTextTest, TheColoursAlphaFadesTheWholeLabel) {
     EXPECT_EQ(InkOf().count, 0);
 }
 
+TEST_F(GlTextTest, AnOverlayFadeCoversTheLabelsToo) {
+    AddLabel("H", {0, 0, 2});
+    auto overlay = MakeMaterial("shaders/fade-overlay.shader.json", Color::Black(), 1);
+    AddQuad({0, 0, 1}, overlay);
+    DrawFrame();
+    EXPECT_EQ(InkOf().count, 0);  // a full black fade hides everything, labels included
+    overlay->SetFloat("_Fade", 0);
+    DrawFrame();
+    EXPECT_GT(InkOf().count, 20);
+}
+
 TEST_F(GlTextTest, GlyphsFirstNeededByALaterCameraStillDraw) {
     // The first camera's labels fill the atlas; the second, drawing textured things first, needs new glyphs
     // in the same frame.

@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kLabelFont = "DejaVu Sans";
+constexpr int kOverlayQueue = 4000;  // from here on, materials cover the labels too
 constexpr const char* kTextShader = "shaders/text.shader.json";
 constexpr const char* kPanelShader = "shaders/unlit.shader.json";
 constexpr Color kPanelColor{0.04f, 0.05f, 0.08f, 0.85f};
@@ -132,8 +133,16 @@ void GlRenderer::DrawCamera(Camera& camera) {
     Clear(camera);
     DrawSky(camera, view, scene);
     DrawItems(list.Opaque(), view, scene);
-    DrawItems(list.Transparent(), view, scene);
+    // Labels draw between the transparent scene and the overlays (queue 4000 and up), so that a fade over
+    // the whole view covers them too. The transparent list is sorted by queue first.
+    const std::span<const GlDrawList::Item> transparent = list.Transparent();
+    const auto firstOverlay =
+        std::find_if(transparent.begin(), transparent.end(),
+                     [](const GlDrawList::Item& item) { return item.queue >= kOverlayQueue; });
+    const size_t sceneCount = static_cast<size_t>(firstOverlay - transparent.begin());
+    DrawItems(transparent.first(sceneCount), view, scene);
     DrawLabels(view, scene);
+    DrawItems(transparent.subspan(sceneCount), view, scene);
     if (camera.targetTexture) ++camera.targetTexture->drawCount;
 }
 
@@ -204,7 +213,7 @@ void GlRenderer::DrawSky(const Camera& camera, const CameraView& view, const Sce
     stats.triangles += mesh->indexCount / 3;
 }
 
-void GlRenderer::DrawItems(const std::vector<GlDrawList::Item>& items, const CameraView& view,
+void GlRenderer::DrawItems(std::span<const GlDrawList::Item> items, const CameraView& view,
                            const SceneInputs& scene) {
     for (const GlDrawList::Item& item : items) {
         const GlMesh* mesh = meshes.Get(*item.renderer);

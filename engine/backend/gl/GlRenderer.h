@@ -5,6 +5,7 @@
 // camera: the renderers it sees, their before-render hooks, clear and sky box, the opaque pass, the
 // transparent pass back to front, then all its labels in one batch.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,7 @@ class GlRenderer {
     SceneInputs ReadScene() const;
     void Clear(const Camera& camera);
     void DrawSky(const Camera& camera, const CameraView& view, const SceneInputs& scene);
-    void DrawItems(const std::vector<GlDrawList::Item>& items, const CameraView& view,
-                   const SceneInputs& scene);
+    void DrawItems(std::span<const GlDrawList::Item> items, const CameraView& view, const SceneInputs& scene);
     void DrawLabels(const CameraView& view, const SceneInputs& scene);
     const std::shared_ptr<Shader>& TextShader();
     void DrawPanelIn(GlFrameBuffer& target, PixelRect rect, std::string_view text);
