@@ -3,7 +3,6 @@
 // on a contact sheet.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,31 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/Shell.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Tenfold() {
-    return std::string(TENFOLD_BINARY_DIR) + "/tenfold";
-}
 
 json ReadJson(const fs::path& file) {
     std::ifstream in(file);
@@ -83,7 +63,7 @@ TEST_F(JourneyTest, TheNarratedJourneyFromTheMenuPlaysEveryClipAndEndsInFreeform
         {"t": 2, "mouse": 0, "down": true}, {"t": 2.1, "mouse": 0, "down": false}]})");
     const fs::path traceFile = dir / "trace.jsonl";
     // The experience loads beside frames that do not wait for it, so the run leaves room for a slow load.
-    const Result r =
+    const ShellResult r =
         Shell(Tenfold() + " --headless --no-gpu --dt 0.05 --scene Menu --seconds 600" + Common() +
               " --input " + (dir / "script.json").string() + " --trace " + traceFile.string());
     ASSERT_EQ(r.code, 0) << r.output;
@@ -152,8 +132,8 @@ TEST_F(JourneyTest, AMisspeltModelStopsTheProgramNamingTheCatalogAndTheEntry) {
     const std::string model = catalog["objects"][5]["model"];
     catalog["objects"][5]["model"] = model + "x";
     Write(content / "objects.json", catalog.dump(1));
-    const Result r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Scale --content " +
-                           content.string() + Common());
+    const ShellResult r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Scale --content " +
+                                content.string() + Common());
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("objects.json: /objects/5/model: no model \"" + model + "x\""), std::string::npos)
         << r.output;
@@ -180,8 +160,8 @@ TEST_F(JourneyTest, AMissingClipStopsTheProgramNamingTheTimelineAndTheClip) {
         c.spoil(spoilt["clips"]);
         // The copy of the content comes before what the build generated, so its timeline is the one read.
         Write(content / "narration" / "clips.json", spoilt.dump(1));
-        const Result r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Menu --content " +
-                               content.string() + Common());
+        const ShellResult r = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene Menu --content " +
+                                    content.string() + Common());
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
@@ -205,8 +185,8 @@ TEST_F(JourneyTest, WithoutADisplayThePlannedRunIsRenderedOntoACaptionedContactS
                                            .dump());
     // With a video driver that does not exist the window cannot open, on a desktop too, and the plan takes
     // over.
-    const Result r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver " + Tenfold() +
-                           " --content " + content.string() + Common());
+    const ShellResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver " +
+                                Tenfold() + " --content " + content.string() + Common());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("wrote the contact sheet " + sheet.string()), std::string::npos) << r.output;
 

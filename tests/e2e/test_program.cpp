@@ -1,6 +1,5 @@
 // The tenfold program as a user runs it: options, content errors, a headless run with a trace.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,26 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/Shell.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-Result RunTenfold(const std::string& args) {
-    const std::string command = std::string(TENFOLD_BINARY_DIR) + "/tenfold " + args + " 2>&1";
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+ShellResult RunTenfold(const std::string& args) {
+    return Shell(Tenfold() + " " + args);
 }
 
 class ProgramTest : public ::testing::Test {
@@ -52,7 +39,7 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, HelpAndBadOptions) {
-    Result help = RunTenfold("--help");
+    ShellResult help = RunTenfold("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
 
@@ -63,7 +50,7 @@ TEST_F(ProgramTest, HelpAndBadOptions) {
         {"--screenshot 3", "--screenshot: expected TIME:FILE.png"},
     };
     for (auto [args, message] : bad) {
-        Result r = RunTenfold(args);
+        ShellResult r = RunTenfold(args);
         EXPECT_EQ(r.code, 64) << args;
         EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
     }
@@ -71,7 +58,7 @@ TEST_F(ProgramTest, HelpAndBadOptions) {
 
 TEST_F(ProgramTest, HeadlessRunWritesOneTraceLinePerFrame) {
     const fs::path trace = dir / "trace.jsonl";
-    Result r = RunTenfold(Common() + " --dt 0.02 --frames 50 --trace " + trace.string());
+    ShellResult r = RunTenfold(Common() + " --dt 0.02 --frames 50 --trace " + trace.string());
     ASSERT_EQ(r.code, 0) << r.output;
     std::ifstream in(trace);
     std::string line;
@@ -89,7 +76,7 @@ TEST_F(ProgramTest, HeadlessRunWritesOneTraceLinePerFrame) {
 
 TEST_F(ProgramTest, ContentAndScriptErrorsNameTheFileAndValue) {
     Write("content/scenes/Start.json", R"({"nodes": [{"name": "x", "components": [{"type": "Nonsense"}]}]})");
-    Result r = RunTenfold(Common() + " --frames 1");
+    ShellResult r = RunTenfold(Common() + " --frames 1");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(
         r.output.find("scenes/Start.json: /nodes/0/components/0/type: unknown component type \"Nonsense\""),
