@@ -49,6 +49,8 @@ class ScalerObject : public engine::Component {
     bool lastActive = true;
 
   public:
+    // Read by every tick too, so it stands beside the fields above.
+    std::optional<float> MagnitudeCutoffOverride;
     bool FixedPositionOnly = false;
     engine::Vec3 FixedPosition{0, 0, 0};
     std::string Name;
@@ -65,7 +67,6 @@ class ScalerObject : public engine::Component {
     bool StayInFrontPlayer = false;
     bool NoHorizontalShift = false;
     float OverrideHeight = -1;
-    std::optional<float> MagnitudeCutoffOverride;
     bool NoInfo = false;
     engine::Ref<ScalerObject> AngleOffsetSource;  // the ring member whose spin this one copies
     float AngleOffset = 0;                        // accumulated spin, degrees
