@@ -107,16 +107,23 @@ std::vector<CurveKey> CurveForMarks(const Clip& clip, const std::vector<double>&
     return CurveThrough(points);
 }
 
-std::map<std::string, double> LoadCatalogueSizes(const std::filesystem::path& file) {
-    const Reader reader(file);
+namespace {
+
+json ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw std::runtime_error(file.string() + ": cannot read");
-    json root;
     try {
-        root = json::parse(in);
+        return json::parse(in);
     } catch (const json::parse_error& e) {
         throw std::runtime_error(file.string() + ": " + e.what());
     }
+}
+
+}  // namespace
+
+std::map<std::string, double> LoadCatalogueSizes(const std::filesystem::path& file) {
+    const Reader reader(file);
+    const json root = ReadJsonFile(file);
     const json& objects = reader.Member(root, "", "objects");
     if (!objects.is_array()) reader.Fail("/objects", "expected a list of objects");
     std::map<std::string, double> sizes;
@@ -131,14 +138,7 @@ std::map<std::string, double> LoadCatalogueSizes(const std::filesystem::path& fi
 
 std::vector<Clip> LoadScript(const std::filesystem::path& file) {
     const Reader reader(file);
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot read");
-    json root;
-    try {
-        root = json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
+    const json root = ReadJsonFile(file);
     const json& clips = reader.Member(root, "", "clips");
     if (!clips.is_array() || clips.empty()) reader.Fail("/clips", "expected a list of clips");
 
