@@ -104,7 +104,7 @@ bool TaskScheduler::Step(size_t index, bool resumeParent) {
     --depth;
     currentOwner = previousOwner;
 
-    index = IndexOf(h);  // the vector may have grown while the task ran
+    // Entries only grow while a task runs (compaction waits for depth 0), so the index still holds.
     Entry& e = entries[index];
     e.running = false;
     if (e.cancelled || h.done() || h.promise().error) {

@@ -224,8 +224,8 @@ void World::RunBeforeRender(const Node& node, Camera& camera) {
 // ---- destruction ----
 
 void World::Destroy(Object& object) {
-    if (std::find(destroyQueue.begin(), destroyQueue.end(), &object) == destroyQueue.end())
-        destroyQueue.push_back(&object);
+    // A second request for the same object is harmless: the end of the frame skips what is already dead.
+    destroyQueue.push_back(&object);
 }
 
 void World::DestroyNow(Object& object) {
