@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SlabPool.h"
 #include "engine/core/Types.h"
 #include "engine/render/Bounds.h"
 
@@ -36,7 +37,8 @@ namespace app {
 
 class ScalerController;
 
-class ScalerObject : public engine::Component {
+// Pooled: the frame loop visits thousands of them in creation order, most of them hidden.
+class ScalerObject : public engine::Component, public engine::PooledAllocation<ScalerObject> {
     // Read by every tick, shown or hidden: declared first, so they share the memory the engine's tick
     // loop has just touched for the component itself.
     float _scalef = 0;
