@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
@@ -102,11 +103,26 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
 
 void InputScript::Apply(World& world, double now) {
     while (next < events.size() && events[next].time <= now + 1e-9)
-        ApplyEvent(world, events[next++]);
+        ApplyEvent(next++);
+    if (pendingGazeAt) FindPendingTarget(world, now);
     if (gazeTarget) AimAtTarget(world);
 }
 
-void InputScript::ApplyEvent(World& world, const ScriptEvent& e) {
+void InputScript::FindPendingTarget(World& world, double now) {
+    const ScriptEvent& e = events[*pendingGazeAt];
+    gazeTarget = world.FindNode(e.name);
+    if (gazeTarget) {
+        pendingGazeAt.reset();
+    } else if (now - e.time > kGazeAtWait) {
+        std::ostringstream message;
+        message << "input script: gazeAt at " << e.time << " s names no node \"" << e.name
+                << "\" (none was loaded " << kGazeAtWait << " s later)";
+        throw std::runtime_error(message.str());
+    }
+}
+
+void InputScript::ApplyEvent(size_t index) {
+    const ScriptEvent& e = events[index];
     Input& input = Input::Current();
     switch (e.kind) {
         case ScriptEvent::Kind::Key:
@@ -126,12 +142,12 @@ void InputScript::ApplyEvent(World& world, const ScriptEvent& e) {
             break;
         case ScriptEvent::Kind::Gaze:
             gazeTarget = nullptr;
+            pendingGazeAt.reset();
             Headset::Current().SetGazeDirection(glm::normalize(e.vector));
             break;
         case ScriptEvent::Kind::GazeAt:
-            gazeTarget = world.FindNode(e.name);
-            if (!gazeTarget)
-                throw std::runtime_error("input script: gazeAt names no node \"" + e.name + "\"");
+            gazeTarget = nullptr;
+            pendingGazeAt = index;
             break;
     }
 }

@@ -8,7 +8,9 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/headset/Headset.h"
 #include "engine/input/Input.h"
+#include "engine/program/InputScript.h"
 
 using namespace engine;
 
@@ -206,6 +208,31 @@ TEST_F(InputTest, BadSettingsNameTheFileAndPointer) {
         }
     }
     std::filesystem::remove_all(root);
+}
+
+// Scripts aim at menu items by name before the menu's scene has finished loading.
+TEST_F(InputTest, AGazeAtWaitsForItsNodeToLoadAndNamesItWhenItNeverComes) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tenfold-gaze-script-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"events": [{"t": 1, "gazeAt": "Item"}, {"t": 30, "gazeAt": "Misspelt"}]})";
+    InputScript script = InputScript::Load(file);
+    std::filesystem::remove(file);
+    Headset& headset = world.Service().headset;
+    const Quat level = headset.PoseRotation();
+
+    script.Apply(world, 1);
+    EXPECT_EQ(headset.PoseRotation(), level) << "no node yet: the gaze stays";
+    world.CreateNode("Item").SetPosition({0, 5, 0});
+    script.Apply(world, 10.9);
+    EXPECT_GT((headset.PoseRotation() * Vec3(0, 0, 1)).y, 0.99f) << "looks up at the item once it is there";
+
+    script.Apply(world, 39);
+    try {
+        script.Apply(world, 40.5);
+        ADD_FAILURE() << "a node that never loads goes unnoticed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Misspelt\""), std::string::npos) << e.what();
+    }
 }
 
 TEST(KeyNames, ReadAsInputScriptsWriteThem) {
