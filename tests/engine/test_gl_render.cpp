@@ -44,6 +44,27 @@ TEST_F(GlTest, TransparentQuadsDrawAfterOpaqueOnesAndBackToFront) {
     EXPECT_TRUE(Near(Centre(), {0.5f, 0.25f, 0.25f}));
 }
 
+// The journey's camera sees from 3 cm to 10^7 units. Two walls 0.1 % apart, the farther drawn second: an
+// ordinary depth buffer gives both the same depth 10^5 units away, and the farther would cover the nearer.
+TEST_F(GlTest, WallsCloseTogetherStayInDepthOrderNearAndFar) {
+    Camera& camera = AddCamera({0, 0, 0}, kBlack);
+    camera.orthographic = false;
+    camera.nearClip = 0.03f;
+    camera.farClip = 1e7f;
+    auto farther = MakeMaterial("shaders/solid.shader.json", kRed);
+    farther->SetQueue(farther->Queue() + 1);
+    Node& green = AddQuad({}, MakeMaterial("shaders/solid.shader.json", kGreen));
+    Node& red = AddQuad({}, farther);
+    for (const float distance : {0.5f, 1e2f, 1e5f, 3e6f}) {
+        green.SetPosition({0, 0, distance * 0.999f});
+        red.SetPosition({0, 0, distance});
+        green.SetLocalScale(Vec3(distance, distance, 1));
+        red.SetLocalScale(Vec3(distance, distance, 1));
+        DrawFrame();
+        EXPECT_TRUE(Near(Centre(), kGreen)) << "walls " << distance << " units away";
+    }
+}
+
 // Draws its camera when asked, the way a mirror renders its reflection just before it is drawn.
 class RendersOnRequest : public Component {
   public:

@@ -12,6 +12,7 @@ struct CameraView {
     Mat4 projection{1};
     Mat4 viewProjection{1};
     Vec3 position{0};
+    Vec2 logDepth{0};  // 1 / near and 1 / log2(far / near) for a logarithmic depth; zero for ordinary depth
     uint32_t cullingMask = ~0u;
     Frustum frustum{Mat4(1)};
     uint64_t serial = 0;  // changes with every camera drawn, so programs know when to take new built-ins

@@ -34,6 +34,8 @@ void GlMaterialBinder::Use(GlProgram& program, const CameraView& view, const Sce
     SetVector(program.Location(Builtin::AmbientLight), scene.ambient);
     SetVector(program.Location(Builtin::FogColor), scene.fogColor);
     if (const GLint at = program.Location(Builtin::FogDensity); at >= 0) glUniform1f(at, scene.fogDensity);
+    if (const GLint at = program.Location(Builtin::LogDepth); at >= 0)
+        glUniform2f(at, view.logDepth.x, view.logDepth.y);
 }
 
 void GlMaterialBinder::BindMaterial(GlProgram& program, const Material& material) {

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kBuiltinNames[] = {
     "tf_ObjectToWorld", "tf_NormalToWorld",  "tf_MatrixV",    "tf_MatrixP",        "tf_MatrixVP",
     "tf_MatrixMVP",     "tf_CameraPosition", "tf_Time",       "tf_LightDirection", "tf_LightColor",
-    "tf_AmbientLight",  "tf_FogColor",       "tf_FogDensity",
+    "tf_AmbientLight",  "tf_FogColor",       "tf_FogDensity", "tf_LogDepth",
 };
 static_assert(std::size(kBuiltinNames) == static_cast<size_t>(Builtin::Count));
 

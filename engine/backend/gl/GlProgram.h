@@ -27,6 +27,7 @@ enum class Builtin {
     AmbientLight,
     FogColor,
     FogDensity,
+    LogDepth,
     Count
 };
 

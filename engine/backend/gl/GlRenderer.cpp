@@ -146,12 +146,22 @@ void GlRenderer::DrawCamera(Camera& camera) {
     if (camera.targetTexture) ++camera.targetTexture->drawCount;
 }
 
+// A projection set from outside may move the near plane (an oblique mirror plane), and an orthographic one
+// spreads depth evenly already; both keep the ordinary depth.
+Vec2 GlRenderer::LogDepthOf(const Camera& camera) {
+    if (camera.orthographic || camera.HasProjectionOverride()) return Vec2(0);
+    const float near = camera.nearClip, far = camera.farClip;
+    if (!(near > 0) || !(far > near)) return Vec2(0);
+    return Vec2(1 / near, 1 / std::log2(far / near));
+}
+
 CameraView GlRenderer::ViewOf(const Camera& camera, const PixelRect& rect, float eyeShift) {
     CameraView view;
     view.view = glm::translate(Mat4(1), Vec3(eyeShift, 0, 0)) * camera.WorldToCameraMatrix();
     view.projection = camera.ProjectionMatrix(camera.AspectFor(rect.width, rect.height));
     view.viewProjection = view.projection * view.view;
     view.position = Vec3(glm::inverse(view.view)[3]);
+    view.logDepth = LogDepthOf(camera);
     view.cullingMask = camera.cullingMask;
     view.frustum = Frustum(view.viewProjection);
     view.serial = ++cameraSerial;

@@ -55,6 +55,7 @@ class GlRenderer {
 
     void DrawCamera(Camera& camera);
     CameraView ViewOf(const Camera& camera, const PixelRect& rect, float eyeShift);
+    static Vec2 LogDepthOf(const Camera& camera);
     SceneInputs ReadScene() const;
     void Clear(const Camera& camera);
     void DrawSky(const Camera& camera, const CameraView& view, const SceneInputs& scene);

@@ -19,6 +19,7 @@ uniform vec3 tf_LightColor;
 uniform vec3 tf_AmbientLight;
 uniform vec3 tf_FogColor;
 uniform float tf_FogDensity;
+uniform vec2 tf_LogDepth;
 float tf_FogFactor(float distance) {
     float f = tf_FogDensity * distance;
     return exp2(-f * f * 1.442695);
@@ -33,6 +34,25 @@ in vec4 a_Color;
 )";
 
 constexpr std::string_view kFragmentOutput = "out vec4 tf_FragColor;\n";
+
+// The shader's own main is renamed, so the engine's main can run it and then do the depth work every shader
+// needs. The vertex stage passes on the clip-space w (the distance along the view axis) for the fragment
+// stage to turn into a logarithmic depth.
+constexpr std::string_view kVertexMain = R"(
+#undef main
+void main() {
+    tf_Main();
+    tf_ClipW = gl_Position.w;
+}
+)";
+constexpr std::string_view kFragmentMain = R"(
+#undef main
+void main() {
+    tf_Main();
+    gl_FragDepth = tf_LogDepth.x > 0.0 ? log2(max(tf_ClipW * tf_LogDepth.x, 1e-6)) * tf_LogDepth.y
+                                       : gl_FragCoord.z;
+}
+)";
 
 bool StartsWithVersion(std::string_view body) {
     const size_t first = body.find_first_not_of(" \t\r\n");
@@ -49,9 +69,13 @@ std::string ComposeGlsl(GlslDialect dialect, ShaderStage stage, std::string_view
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     source += kCommon;
-    source += stage == ShaderStage::Vertex ? kVertexInputs : kFragmentOutput;
+    const bool vertex = stage == ShaderStage::Vertex;
+    source += vertex ? kVertexInputs : kFragmentOutput;
+    source += vertex ? "out float tf_ClipW;\n" : "in float tf_ClipW;\n";
+    source += "#define main tf_Main\n";
     source += "#line 1\n";
     source += body;
+    source += vertex ? kVertexMain : kFragmentMain;
     return source;
 }
 

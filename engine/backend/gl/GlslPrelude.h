@@ -10,8 +10,15 @@
 //   tf_CameraPosition (vec3, world), tf_Time (vec4: t / 20, t, 2t, 3t in seconds of game time)
 //   tf_LightDirection (vec3, toward the first light), tf_LightColor (vec3, colour × intensity, black without
 //   a light), tf_AmbientLight (vec3), tf_FogColor (vec3), tf_FogDensity (float, 0 when fog is off)
+//   tf_LogDepth (vec2: 1 / near, 1 / log2(far / near); zero for ordinary depth)
 // Helper: float tf_FogFactor(float distance) — 1 near the eye, falling off with squared exponential fog.
 // Fragment output: tf_FragColor.
+//
+// Depth: the scene holds things a few centimetres from the eye and others millions of units away, further
+// than an ordinary depth buffer can tell apart (at 10^5 units it confuses surfaces 10^4 apart). So the
+// engine wraps each shader's main: the vertex stage passes on the clip-space w and the fragment stage writes
+// log2(w / near) / log2(far / near) as its depth, which is equally fine at every distance. Cameras that are
+// orthographic or carry a projection from outside keep the ordinary depth (tf_LogDepth zero).
 #include <string>
 #include <string_view>
 
