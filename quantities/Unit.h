@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -52,8 +53,9 @@ class Unit : public IUnit {
     }
 
     // Reads "<number>" in T's default unit or "<number> <unit name>", the number in the invariant culture.
-    // Throws std::invalid_argument for text that is not a number, std::out_of_range for a number beyond the
-    // double range and UnitNameNotFoundException for an unknown unit name.
+    // Throws std::invalid_argument for text that is not a number, std::out_of_range for a number or a
+    // quantity (in the base unit) beyond the double range and UnitNameNotFoundException for an unknown unit
+    // name.
     static T Parse(std::string_view str);
     // As Parse, but reports failure as false, with quantity holding 0.
     static bool TryParse(std::string_view str, T& quantity);
@@ -130,6 +132,11 @@ typename Unit<T>::ParseResult Unit<T>::ParseParts(std::string_view str, T& quant
     const Unit<T>* unit = space == str.size() ? &T::DefaultUnit() : Mensura::GetUnitByName<T>(unitName);
     if (unit == nullptr) return ParseResult::UnknownUnit;
     quantity = unit->ConvertFrom(number);
+    // A number near the top of the double range can leave it once converted into the base unit.
+    if (!std::isfinite(quantity.BaseValue())) {
+        quantity = T();
+        return ParseResult::OutOfRange;
+    }
     return ParseResult::Ok;
 }
 
@@ -141,7 +148,7 @@ T Unit<T>::Parse(std::string_view str) {
         case ParseResult::NotANumber:
             throw std::invalid_argument("\"" + std::string(str) + "\" does not start with a number.");
         case ParseResult::OutOfRange:
-            throw std::out_of_range("The number in \"" + std::string(str) +
+            throw std::out_of_range("The quantity in \"" + std::string(str) +
                                     "\" is beyond the range of a double.");
         case ParseResult::UnknownUnit:
             throw UnitNameNotFoundException(std::string(unitName));

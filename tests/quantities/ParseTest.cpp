@@ -62,7 +62,9 @@ TEST(Parse, TextThatIsNotANumberFails) {
 }
 
 TEST(Parse, NumbersBeyondTheDoubleRangeOverflow) {
-    for (const char* text : {"1e309", "-1e400 m", "1e99999999999999999999", "2e308 km"}) {
+    // The last two are doubles, but not once they are converted into metres.
+    for (const char* text :
+         {"1e309", "-1e400 m", "1e99999999999999999999", "2e308 km", "1.7e308 km", "-1e308 ly"}) {
         EXPECT_THROW(Distance::Parse(text), std::out_of_range) << text;
         Distance parsed(99);
         EXPECT_FALSE(Distance::TryParse(text, parsed)) << text;
