@@ -16,7 +16,9 @@
 namespace engine {
 
 namespace {
-size_t RoundUp(size_t value, size_t multiple) { return (value + multiple - 1) / multiple * multiple; }
+size_t RoundUp(size_t value, size_t multiple) {
+    return (value + multiple - 1) / multiple * multiple;
+}
 }  // namespace
 
 SlabPool::SlabPool(size_t slotSize, size_t slotAlignment, size_t slotsPerSlab)

@@ -80,8 +80,9 @@ class Texture2DFile : public testing::Test {
   protected:
     // One folder per test: ctest runs the tests of this fixture side by side, and one's TearDown would
     // otherwise remove the other's files.
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
-                                ("tenfold_texture_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) /
+        ("tenfold_texture_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
