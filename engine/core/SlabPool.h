@@ -60,7 +60,7 @@ class PooledAllocation {
         if (size == sizeof(T))
             Pool().Release(p);
         else
-            ::operator delete(p, size);
+            ::operator delete(p);
     }
     static const SlabPool& Slabs() { return Pool(); }
 
