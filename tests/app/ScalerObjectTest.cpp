@@ -113,7 +113,9 @@ TEST_F(ScalerObjectTest, StandsOnItsRingFacingAwayFromTheViewerAndOnItsStick) {
         const engine::Color tint = ScalerController::TintColor();
         const engine::Color color =
             stick.GetComponent<engine::MeshRenderer>()->Materials().front()->GetColor("_Color");
-        EXPECT_EQ(color, engine::Color(tint.r, tint.g, tint.b, std::clamp(base.y + 1.5f, 0.0f, 1.0f)));
+        EXPECT_EQ(engine::Color(color.r, color.g, color.b, 1), engine::Color(tint.r, tint.g, tint.b, 1));
+        // The base point is measured here along another path than the object's, so the last bits may differ.
+        EXPECT_NEAR(color.a, std::clamp(base.y + 1.5f, 0.0f, 1.0f), 1e-5f);
     }
     // The stick's material is its own copy.
     EXPECT_EQ(stickMaterial->GetColor("_Color"), engine::Color(1, 1, 1, 1));
