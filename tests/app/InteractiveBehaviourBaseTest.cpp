@@ -1,18 +1,12 @@
-// Reactions to the viewer's attention: the size window, the gaze thresholds, the cool-off, the start-up
-// wait, and the sound and animation triggers.
+// Reactions to the viewer's attention: the size window, the gaze thresholds, the cool-off and the start-up
+// wait.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
 #include <vector>
 
-#include "ScaleScene.h"
+#include "AttentionScene.h"
 #include "app/scale/InteractiveBehaviourBase.h"
-#include "app/scale/PlaySound.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
-#include "engine/render/Animator.h"
 
 namespace app {
 namespace {
@@ -25,41 +19,18 @@ class CountingBehaviour : public InteractiveBehaviourBase {
     std::vector<double> inattention;
 };
 
-// The viewer stands at the origin looking along +z; the object stands 5 units away at a chosen heading.
-class AttentionTest : public testing::ScaleScene {
+class InteractiveBehaviourBaseTest : public testing::AttentionScene {
   protected:
-    AttentionTest() {
-        object = &AddObject("Owl", 1);
-        object->FixedPositionOnly = true;
-        object->NoInfo = true;
-        Arrange();
-        controller->ScaleMagnitude = 1;  // one order of magnitude: inside the default window
-    }
-
-    void PlaceAt(float heading) {
-        const float h = glm::radians(heading);
-        object->FixedPosition = {5 * std::sin(h), 0, 5 * std::cos(h)};
-    }
-
-    // On a node inside the object, looking at the object's centre.
-    template <class T = CountingBehaviour, class F>
-    T& AddBehaviour(F&& fill) {
-        engine::Node& node = world->CreateNode("Reaction", &object->GetNode());
-        return Create<T>(node, [&](T& b) {
-            b.pointOfInterest = &object->GetNode();
-            fill(b);
-        });
+    template <class F>
+    CountingBehaviour& AddBehaviour(F&& fill) {
+        return AttentionScene::AddBehaviour<CountingBehaviour>(fill);
     }
     CountingBehaviour& AddBehaviour() {
         return AddBehaviour([](CountingBehaviour&) {});
     }
-
-    double Now() const { return engine::Time::SinceStartPrecise(); }
-
-    ScalerObject* object = nullptr;
 };
 
-TEST_F(AttentionTest, FiresOnlyWhileTheObjectIsWithinTheSizeWindow) {
+TEST_F(InteractiveBehaviourBaseTest, FiresOnlyWhileTheObjectIsWithinTheSizeWindow) {
     PlaceAt(0);
     controller->ScaleMagnitude = 0.5f;
     CountingBehaviour& b = AddBehaviour();
@@ -77,7 +48,7 @@ TEST_F(AttentionTest, FiresOnlyWhileTheObjectIsWithinTheSizeWindow) {
     EXPECT_TRUE(b.inattention.empty());
 }
 
-TEST_F(AttentionTest, KeepingTheGazeOnThePointFiresAgainOnlyAfterTheCoolOff) {
+TEST_F(InteractiveBehaviourBaseTest, KeepingTheGazeOnThePointFiresAgainOnlyAfterTheCoolOff) {
     PlaceAt(0);
     CountingBehaviour& b = AddBehaviour();
     Frames(2000);  // 40 s
@@ -89,7 +60,7 @@ TEST_F(AttentionTest, KeepingTheGazeOnThePointFiresAgainOnlyAfterTheCoolOff) {
     EXPECT_LE(gap, 30.5 + 2 * testing::kFrame);
 }
 
-TEST_F(AttentionTest, TheThresholdAnglesThemselvesCount) {
+TEST_F(InteractiveBehaviourBaseTest, TheThresholdAnglesThemselvesCount) {
     struct Case {
         float heading;
         float attentionThreshold;
@@ -115,7 +86,7 @@ TEST_F(AttentionTest, TheThresholdAnglesThemselvesCount) {
     }
 }
 
-TEST_F(AttentionTest, DisablingDuringTheFirstTwoSecondsRestartsTheWait) {
+TEST_F(InteractiveBehaviourBaseTest, DisablingDuringTheFirstTwoSecondsRestartsTheWait) {
     PlaceAt(0);
     CountingBehaviour& b = AddBehaviour();
     Frames(75);
@@ -127,46 +98,6 @@ TEST_F(AttentionTest, DisablingDuringTheFirstTwoSecondsRestartsTheWait) {
     ASSERT_EQ(b.attention.size(), 1u);
     EXPECT_GE(b.attention[0] - enabled, 2);
     EXPECT_LE(b.attention[0] - enabled, 2.5 + 2 * testing::kFrame);
-}
-
-TEST_F(AttentionTest, PlaySoundPlaysOnlyOnEventsAndTriggersTheAnimators) {
-    auto clip = std::make_shared<engine::AudioClip>(std::vector<float>(48000, 0.1f), 1, 48000);
-    engine::Node& node = world->CreateNode("Speaker", &object->GetNode());
-    engine::Animator* wings = world->CreateNode("Wings", &node).AddComponent<engine::Animator>();
-    engine::AnimatorClip flap{
-        "Attention", {{engine::AnimatedProperty::PositionY, engine::AnimationCurve::Linear(0, 0, 5, 1)}}};
-    wings->clips.push_back(flap);
-    // Loaded together, as a scene would: the sounds must not play when they are enabled.
-    world->BeginCreationBatch();
-    auto* hoot = node.AddComponent<engine::AudioSource>();
-    auto* rustle = node.AddComponent<engine::AudioSource>();
-    hoot->clip = clip;
-    rustle->clip = clip;
-    auto* reaction = node.AddComponent<PlaySound>();
-    reaction->pointOfInterest = &object->GetNode();
-    reaction->attentionSound = hoot;
-    reaction->inattentionSound = rustle;
-    reaction->attentionAnimation = {wings};
-    reaction->inattentionAnimation = {wings};
-    world->EndCreationBatch();
-    // One without anything to play reacts without effect.
-    AddBehaviour<PlaySound>([](PlaySound&) {});
-
-    PlaceAt(0);
-    Frames(1);
-    EXPECT_FALSE(hoot->IsPlaying());
-    EXPECT_FALSE(rustle->IsPlaying());
-    FramesUntil([&] { return hoot->IsPlaying(); }, 200);
-    EXPECT_TRUE(hoot->IsPlaying());
-    EXPECT_FALSE(rustle->IsPlaying());
-    EXPECT_TRUE(wings->IsPlaying());
-
-    // Turning away plays the other sound; the animators have no clip for "Inattention".
-    hoot->Stop();
-    PlaceAt(180);
-    FramesUntil([&] { return rustle->IsPlaying(); }, 50);
-    EXPECT_TRUE(rustle->IsPlaying());
-    EXPECT_FALSE(hoot->IsPlaying());
 }
 
 }  // namespace

@@ -1,33 +1,14 @@
-// The boot loader and the closing logo.
+// The closing logo.
 #include <gtest/gtest.h>
 
 #include "AppTestWorld.h"
-#include "app/AppComponents.h"
-#include "app/flow/Loader.h"
 #include "app/flow/LogoAnimation.h"
 #include "engine/core/Node.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace app {
 namespace {
-
-class LoaderTest : public testing::AppTestWorld {};
-
-TEST_F(LoaderTest, ShowsTheBootSceneForTwoSecondsThenReplacesItWithTheNext) {
-    RegisterAppComponents();
-    world->Service().assets.SetRoots({TENFOLD_SOURCE_DIR "/tests/app"});
-    world->Scenes().SetBuildOrder({"Boot", "Menu"});
-    world->Scenes().SetThreaded(false);
-    world->Scenes().LoadNow("Boot", engine::LoadMode::Single);
-
-    const int frames = FramesUntil([&] { return world->FindScene("Menu") != nullptr; });
-    EXPECT_NEAR(frames * testing::kFrame, 2.0f, 0.05f);
-    EXPECT_EQ(world->FindScene("Boot"), nullptr);
-    EXPECT_NE(world->FindNode("Menu root"), nullptr);
-}
 
 class LogoAnimationTest : public testing::AppTestWorld {
   protected:

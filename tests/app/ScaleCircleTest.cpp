@@ -1,17 +1,16 @@
-// The power-of-ten rings with their turning labels, and the scroll hint of freeform mode.
+// The power-of-ten rings with their turning labels.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "ScaleScene.h"
 #include "app/scale/ScaleCircle.h"
-#include "app/scale/ScrollTutorial.h"
 #include "engine/core/MathUtil.h"
 
 namespace app {
 namespace {
 
-class ScaleIndicatorsTest : public testing::ScaleScene {
+class ScaleCircleTest : public testing::ScaleScene {
   protected:
     // A ring on the root of its own scaler object, so that it keeps running while the object is hidden.
     ScaleCircle& AddRing(int power) {
@@ -38,13 +37,13 @@ class ScaleIndicatorsTest : public testing::ScaleScene {
         testing::MaterialWith("_Color", engine::PropertyType::Color);
 };
 
-TEST_F(ScaleIndicatorsTest, RingLabelsShowTheRaisedExponent) {
+TEST_F(ScaleCircleTest, RingLabelsShowTheRaisedExponent) {
     EXPECT_EQ(AddRing(-3).TextMesh->Text(), "10<sup>-3</sup>");
     EXPECT_EQ(AddRing(0).TextMesh->Text(), "10<sup>0</sup>");
     EXPECT_EQ(AddRing(12).TextMesh->Text(), "10<sup>12</sup>");
 }
 
-TEST_F(ScaleIndicatorsTest, RingsAboveTheViewedScaleFollowTheGazeMoreLazily) {
+TEST_F(ScaleCircleTest, RingsAboveTheViewedScaleFollowTheGazeMoreLazily) {
     controller->ScaleMagnitude = 2;
     struct Case {
         int power;
@@ -68,7 +67,7 @@ TEST_F(ScaleIndicatorsTest, RingsAboveTheViewedScaleFollowTheGazeMoreLazily) {
         EXPECT_NEAR(SpinnerAngle(*ring), 90, 0.01f);
 }
 
-TEST_F(ScaleIndicatorsTest, TheRingTakesTheBrightTintAndItsLabelTheObjectsFade) {
+TEST_F(ScaleCircleTest, TheRingTakesTheBrightTintAndItsLabelTheObjectsFade) {
     ScaleCircle& ring = AddRing(0);
     Arrange();
     for (float m : {0.0f, 5.5f, 7.0f}) {
@@ -83,69 +82,6 @@ TEST_F(ScaleIndicatorsTest, TheRingTakesTheBrightTintAndItsLabelTheObjectsFade) 
         EXPECT_NEAR(label.a, m == 0 ? 1 : m == 5.5f ? 0.5f : 0, 1e-5f) << m;
     }
     EXPECT_EQ(ringMaterial->GetColor("_Color"), engine::Color(1, 1, 1, 1));
-}
-
-class ScrollTutorialTest : public testing::ScaleScene {
-  protected:
-    ScrollTutorialTest() {
-        engine::Node& parent = world->CreateNode("Hint parent");
-        engine::Node& node = world->CreateNode("Hint", &parent);
-        renderer = node.AddComponent<engine::MeshRenderer>();
-        renderer->SetSharedMaterial(testing::MaterialWith("_GlowBoost", engine::PropertyType::Float));
-        hint = &Create<ScrollTutorial>(node, [](ScrollTutorial&) {});
-    }
-
-    float Glow() const { return renderer->Materials().front()->GetFloat("_GlowBoost"); }
-
-    engine::MeshRenderer* renderer = nullptr;
-    ScrollTutorial* hint = nullptr;
-};
-
-TEST_F(ScrollTutorialTest, FadesInAtOneMetreAndOutOnceTheScaleChanges) {
-    ScrollTutorial::Show = true;
-    Frames(25);
-    EXPECT_NEAR(Glow(), 0.5f, 1e-5f);
-    EXPECT_TRUE(renderer->Enabled());
-    Frames(30);
-    EXPECT_EQ(Glow(), 1);
-
-    controller->ScaleMagnitude = 0.01f;
-    Frames(1);
-    EXPECT_FALSE(ScrollTutorial::Show);
-    controller->ScaleMagnitude = 0;  // coming back does not bring the hint back
-    Frames(49);
-    EXPECT_GT(Glow(), 0);
-    EXPECT_TRUE(renderer->Enabled());
-    Frames(1);
-    EXPECT_EQ(Glow(), 0);
-    EXPECT_FALSE(renderer->Enabled());
-}
-
-TEST_F(ScrollTutorialTest, AskedForAwayFromOneMetreTheHintNeverAppears) {
-    controller->ScaleMagnitude = 1;
-    ScrollTutorial::Show = true;
-    Frames(1);
-    EXPECT_FALSE(ScrollTutorial::Show);
-    EXPECT_EQ(Glow(), 0);
-    EXPECT_FALSE(renderer->Enabled());
-}
-
-TEST_F(ScrollTutorialTest, DriftsAfterTheGazeEvenWhileHidden) {
-    Look({1, 0, 0});
-    Frames(1);
-    // 90° away, it turns by 90 × (0.02 s × 90 × 0.01) in the first frame.
-    const float first = glm::radians(90 * 0.018f);
-    EXPECT_NEAR(glm::distance(hint->GetNode().LocalPosition(),
-                              engine::Vec3(2 * std::sin(first), 0, 2 * std::cos(first))),
-                0, 1e-5f);
-    // The last degrees close slowly: the gap shrinks as 1 / (1/90 + 0.01·t), to under 5° after 20 s.
-    Frames(1000);
-    const engine::Vec3 position = hint->GetNode().LocalPosition();
-    EXPECT_NEAR(glm::length(position), 2, 1e-5f);
-    const float heading = glm::degrees(std::atan2(position.x, position.z));
-    EXPECT_GT(heading, 85);
-    EXPECT_LT(heading, 90);
-    EXPECT_FALSE(renderer->Enabled());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // SDL events, pushed through SDL's own queue without any window, reach the engine's input state, the head
-// and the focus hooks; the desktop's platform screens answer their keys.
+// and the focus hooks.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -7,7 +7,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/backend/sdl_gl/PlatformScreens.h"
 #include "engine/backend/sdl_gl/SdlInputMapper.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
@@ -193,45 +192,6 @@ TEST_F(SdlInputTest, FocusChangesReachTheFocusHooks) {
     }
     Frame();
     EXPECT_EQ(recorder->changes, (std::vector<bool>{false, true}));
-}
-
-TEST(PlatformScreens, KeysAnswerTheMenuAndTheQuitQuestion) {
-    using Screen = PlatformScreens::Screen;
-    using Action = PlatformScreens::Action;
-    struct Step {
-        engine::Key key;
-        Screen after;
-        Action action;
-    };
-    struct Case {
-        bool quitQuestion;  // else the global menu
-        std::vector<Step> steps;
-    };
-    const Case cases[] = {
-        {false, {{engine::Key::Escape, Screen::None, Action::None}}},
-        {false, {{engine::Key::R, Screen::None, Action::Recenter}}},
-        {false,
-         {{engine::Key::W, Screen::GlobalMenu, Action::None},
-          {engine::Key::Q, Screen::QuitConfirmation, Action::None},
-          {engine::Key::Y, Screen::None, Action::Quit}}},
-        {true, {{engine::Key::N, Screen::None, Action::None}}},
-        {true, {{engine::Key::Return, Screen::None, Action::Quit}}},
-    };
-    for (const Case& c : cases) {
-        World world;
-        Headset& headset = world.Service().headset;
-        PlatformScreens screens;
-        screens.TakeRequests(headset);
-        EXPECT_FALSE(screens.Visible());
-        c.quitQuestion ? Headset::ShowQuitConfirmation() : Headset::ShowGlobalMenu();
-        screens.TakeRequests(headset);
-        EXPECT_EQ(screens.Shown(), c.quitQuestion ? Screen::QuitConfirmation : Screen::GlobalMenu);
-        EXPECT_FALSE(screens.Text().empty());
-        for (const Step& s : c.steps) {
-            EXPECT_EQ(screens.Press(s.key), s.action) << engine::KeyName(s.key);
-            EXPECT_EQ(screens.Shown(), s.after) << engine::KeyName(s.key);
-        }
-    }
 }
 
 }  // namespace
