@@ -6,6 +6,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/SlabPool.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -170,6 +171,61 @@ TEST_F(WorldTest, ComponentQueriesOnDescendantsAndAncestors) {
     EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
     EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), r);
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 1u);
+}
+
+// Ticks once per frame, or takes itself out at once from its first-tick hook. It lives in a slab pool, as the
+// scaler objects do, so a component made after one is gone takes the freed memory again.
+class Ticker : public Component, public PooledAllocation<Ticker> {
+  public:
+    std::string label = "t";
+    bool destroyOnStart = false;
+    void OnStart() override {
+        if (destroyOnStart) GetWorld().DestroyNow(*this);
+    }
+    void OnTick() override { journal.push_back(label + ".tick"); }
+};
+
+Ticker& AddTicker(World& world, const std::string& label) {
+    auto* ticker = world.CreateNode(label).AddComponent<Ticker>();
+    ticker->label = label;
+    return *ticker;
+}
+
+std::vector<std::string> TicksOfOneFrame(World& world) {
+    journal.clear();
+    world.Frame(0.02f);
+    return journal;
+}
+
+TEST_F(WorldTest, AfterDestroysInTheMiddleOfTheTickListEverySurvivorStillTicksOnce) {
+    std::vector<Ticker*> tickers;
+    for (const char* label : {"a", "b", "c", "d", "e"})
+        tickers.push_back(&AddTicker(world, label));
+    world.Frame(0.02f);
+
+    // Each destroy leaves a gap that the end of the frame closes, moving the later tickers forward; the next
+    // destroy must then take out the one it names and no neighbour.
+    world.Destroy(*tickers[1]);
+    EXPECT_EQ(TicksOfOneFrame(world),
+              (std::vector<std::string>{"a.tick", "b.tick", "c.tick", "d.tick", "e.tick"}));
+    world.Destroy(*tickers[3]);
+    EXPECT_EQ(TicksOfOneFrame(world), (std::vector<std::string>{"a.tick", "c.tick", "d.tick", "e.tick"}));
+    world.DestroyNow(tickers[2]->GetNode());
+    EXPECT_EQ(TicksOfOneFrame(world), (std::vector<std::string>{"a.tick", "e.tick"}));
+    AddTicker(world, "f");
+    world.DestroyNow(*tickers[4]);
+    EXPECT_EQ(TicksOfOneFrame(world), (std::vector<std::string>{"a.tick", "f.tick"}));
+}
+
+TEST_F(WorldTest, AComponentThatDestroysItselfInItsFirstTickHookNeverTicksNorLeavesATraceInTheTickList) {
+    AddTicker(world, "before");
+    AddTicker(world, "gone").destroyOnStart = true;
+    AddTicker(world, "after");
+    EXPECT_EQ(TicksOfOneFrame(world), (std::vector<std::string>{"before.tick", "after.tick"}));
+
+    // The next ticker of the same class takes the memory the destroyed one left; it ticks once a frame.
+    AddTicker(world, "next");
+    EXPECT_EQ(TicksOfOneFrame(world), (std::vector<std::string>{"before.tick", "after.tick", "next.tick"}));
 }
 
 void ExpectNear(Vec3 a, Vec3 b) {

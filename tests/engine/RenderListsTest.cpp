@@ -1,0 +1,95 @@
+// Membership of the render lists as renderers, labels and lights are switched on and off in any order: the
+// lists hold exactly what is enabled, whichever entry a removal moves into the gap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLists.h"
+#include "engine/render/TextMesh.h"
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+std::vector<std::string> NamesIn(const std::vector<T*>& list) {
+    std::vector<std::string> names;
+    for (const T* item : list)
+        names.push_back(item->GetNode().Name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+template <class T>
+std::vector<std::string> NamesOfRunning(const std::vector<T*>& all) {
+    std::vector<std::string> names;
+    for (const T* item : all)
+        if (item->IsActiveAndEnabled()) names.push_back(item->GetNode().Name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each step switches one member off or on, by its enabled flag or its node's active flag; the removals come
+// first from the front, so each one moves the last entry into the gap, and the moved entries leave next.
+struct Switch {
+    int member;
+    bool on;
+    bool byNode;
+};
+const std::vector<Switch> kSwitches = {
+    {0, false, false}, {5, false, true},  {1, false, false}, {4, false, false}, {0, true, true},
+    {2, false, true},  {0, false, false}, {5, true, false},  {3, false, false}, {5, false, true},
+    {1, true, false},  {4, true, true},   {1, false, true},  {2, true, false},  {4, false, false},
+};
+
+template <class T>
+void ExpectListFollowsEverySwitch(World& world, const std::vector<T*>& list) {
+    std::vector<T*> members;
+    for (int i = 0; i < 6; ++i)
+        members.push_back(world.CreateNode("m" + std::to_string(i)).template AddComponent<T>());
+    ASSERT_EQ(NamesIn(list), NamesOfRunning(members));
+    for (size_t step = 0; step < kSwitches.size(); ++step) {
+        const Switch& s = kSwitches[step];
+        SCOPED_TRACE("after step " + std::to_string(step));
+        T& member = *members[static_cast<size_t>(s.member)];
+        if (s.byNode)
+            member.GetNode().SetActive(s.on);
+        else
+            member.SetEnabled(s.on);
+        EXPECT_EQ(NamesIn(list), NamesOfRunning(members));
+    }
+}
+
+class RenderListsTest : public ::testing::Test {
+  protected:
+    World world;
+    RenderLists& lists = RenderLists::Current();
+};
+
+TEST_F(RenderListsTest, TheRendererListHoldsExactlyTheEnabledRenderers) {
+    ExpectListFollowsEverySwitch<MeshRenderer>(world, lists.renderers);
+}
+
+TEST_F(RenderListsTest, TheLabelListHoldsExactlyTheEnabledLabels) {
+    ExpectListFollowsEverySwitch<TextMesh>(world, lists.texts);
+}
+
+TEST_F(RenderListsTest, TheLightListHoldsExactlyTheEnabledLights) {
+    ExpectListFollowsEverySwitch<Light>(world, lists.lights);
+}
+
+TEST_F(RenderListsTest, ARendererDestroyedAfterAnotherLeftTheListLeavesItToo) {
+    std::vector<MeshRenderer*> renderers;
+    for (const char* name : {"a", "b", "c"})
+        renderers.push_back(world.CreateNode(name).AddComponent<MeshRenderer>());
+    renderers[0]->SetEnabled(false);
+    world.DestroyNow(renderers[2]->GetNode());
+    EXPECT_EQ(NamesIn(lists.renderers), (std::vector<std::string>{"b"}));
+}
+
+}  // namespace
