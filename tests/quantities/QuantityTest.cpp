@@ -1,3 +1,4 @@
+// A quantity read from text, its default unit, its arithmetic and its order.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -116,6 +117,47 @@ TEST(Parse, LongMantissasRoundCorrectly) {
     }
     EXPECT_EQ(Distance::Parse(halfway + "," + std::string(900, '0') + "1e-901").BaseValue(),
               9007199254740994.0);
+}
+
+TEST(DefaultUnits, ANumberWithoutUnitReadsInTheDefaultUnit) {
+    EXPECT_EQ(Mass::Parse("2").BaseValue(), 2000);
+    EXPECT_EQ(Distance::Parse("2").BaseValue(), 2);
+    EXPECT_EQ(Time::Parse("2").BaseValue(), 2);
+    EXPECT_EQ(Temperature::Parse("2").BaseValue(), 2);
+    EXPECT_EQ(&Mass::DefaultUnit(), &SI<Mass>::Kilo());
+}
+
+TEST(Operators, ArithmeticWorksOnBaseValues) {
+    const Velocity v = Distance(1000) / Time(100);
+    EXPECT_EQ(v.BaseValue(), 10);
+    const Ratio r = Distance(3) / Distance(4);
+    EXPECT_EQ(r.BaseValue(), 0.75);
+    EXPECT_EQ((Acceleration(9.81) * Time(2)).BaseValue(), 19.62);
+    EXPECT_EQ((Resistance(5) * Current(2)).BaseValue(), 10);
+    EXPECT_EQ((Current(2) * Resistance(5)).BaseValue(), 10);
+    EXPECT_EQ((Voltage(10) / Resistance(5)).BaseValue(), 2);
+    EXPECT_EQ((Voltage(10) / Current(2)).BaseValue(), 5);
+
+    EXPECT_EQ((Distance(5) - Distance(7)).BaseValue(), -2);
+    EXPECT_EQ((-Distance(5)).BaseValue(), -5);
+    EXPECT_EQ((Distance(5) * 3).BaseValue(), 15);
+    EXPECT_EQ((Distance(6) / 3).BaseValue(), 2);
+    EXPECT_EQ(Distance::Multiply(Distance(6), Ratio(0.5)).BaseValue(), 3);
+    EXPECT_EQ(Distance::Multiply(Ratio(0.5), Distance(6)).BaseValue(), 3);
+    EXPECT_EQ(Ratio::Multiply(Ratio(0.5), Ratio(0.5)).BaseValue(), 0.25);
+    EXPECT_EQ(Distance(6).Divide(Distance(3)).BaseValue(), 2);
+}
+
+TEST(Operators, ComparisonPutsNaNBelowEveryNumber) {
+    const Distance nan(std::nan(""));
+    EXPECT_EQ(nan.CompareTo(Distance(-1e300)), -1);
+    EXPECT_EQ(nan.CompareTo(nan), 0);
+    EXPECT_EQ(Distance(1).CompareTo(Distance(2)), -1);
+    EXPECT_TRUE(nan < Distance(-1e300));
+    EXPECT_TRUE(Distance(2) > Distance(1));
+    EXPECT_TRUE(Distance(2) == Distance(2));
+    EXPECT_FALSE(Distance(2).Equals(Distance(2.0000001)));
+    EXPECT_EQ(Distance().BaseValue(), 0);
 }
 
 }  // namespace

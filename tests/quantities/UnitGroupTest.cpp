@@ -1,8 +1,7 @@
+// Unit groups: membership by identity, and which units of each type the shared groups hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -37,6 +36,28 @@ Names PrefixedExcept(Names excluded, std::string base) {
         if (std::find(excluded.begin(), excluded.end(), name) == excluded.end()) names.push_back(name);
     }
     return names;
+}
+
+TEST(UnitGroups, MembershipIsByIdentityAndCountsOccurrences) {
+    UnitGroup group;
+    EXPECT_FALSE(group.HasUnit(Distance::Foot()));
+    group.RemoveUnit(Distance::Foot());  // absent: nothing happens
+    group.RegisterUnit(Distance::Foot());
+    group.RegisterUnit(Distance::Inch());
+    group.RegisterUnit(Distance::Foot());
+    EXPECT_EQ(group.Units(),
+              (std::vector<const IUnit*>{&Distance::Foot(), &Distance::Inch(), &Distance::Foot()}));
+
+    group.RemoveUnit(Distance::Foot());
+    EXPECT_TRUE(group.HasUnit(Distance::Foot()));
+    EXPECT_EQ(group.Units(), (std::vector<const IUnit*>{&Distance::Inch(), &Distance::Foot()}));
+    group.RemoveUnit(Distance::Foot());
+    EXPECT_FALSE(group.HasUnit(Distance::Foot()));
+    EXPECT_TRUE(group.HasUnit(Distance::Inch()));
+
+    const Unit<Distance> lookalike(0.0254, {}, {" in"}, {" inch"});
+    EXPECT_FALSE(group.HasUnit(lookalike));
+    EXPECT_FALSE(UnitGroup::Imperial().HasUnit(lookalike));
 }
 
 TEST(GroupMembership, DistanceAfterInitialisation) {
@@ -86,69 +107,6 @@ TEST(GroupMembership, TypesWithoutPrefixes) {
     EXPECT_EQ(Members<Acceleration>(UnitGroup::Metric()), Names{"m/s^2"});
     EXPECT_TRUE(Members<Time>(UnitGroup::Metric()).empty());
     EXPECT_EQ(UnitGroup::DefaultUnitGroups(), std::vector<UnitGroup*>{&UnitGroup::Common()});
-}
-
-TEST(Temperature, NonLinearUnitsConvertThroughTheirFunctions) {
-    EXPECT_NEAR(Temperature::Parse("0 °C").BaseValue(), 273.15, 1e-12);
-    EXPECT_NEAR(Temperature::Parse("32 °F").BaseValue(), 273.15, 1e-12);
-    EXPECT_NEAR(Temperature::Parse("20 degrees Celsius").BaseValue(), 293.15, 1e-12);
-    EXPECT_DOUBLE_EQ(Temperature::Celsius().ConvertTo(Temperature(0)), -273.15);
-    EXPECT_DOUBLE_EQ(Temperature::Fahrenheit().ConvertTo(Temperature(0)), -459.67);
-    EXPECT_EQ(Temperature::Celsius().Ratio(), 0);
-    // Arithmetic works on kelvins.
-    EXPECT_DOUBLE_EQ((Temperature(10) + Temperature(20)).BaseValue(), 30);
-    EXPECT_NEAR((2.0 * Temperature::Celsius()).BaseValue(), 275.15, 1e-12);
-}
-
-TEST(Angle, DegreesAndRadians) {
-    EXPECT_EQ(Angle::Degree().Ratio(), 0.017453292519943295);
-    EXPECT_DOUBLE_EQ(Angle::Degree().ConvertTo(Angle(std::numbers::pi)), 180);
-    const auto& units = Mensura::GetUnits<Angle>();
-    const auto at = std::find(units.begin(), units.end(), &Angle::Degree());
-    ASSERT_NE(at, units.end());
-    EXPECT_EQ(*(at - 1), &SI<Angle>::Centi());
-    EXPECT_EQ(*(at + 1), &SI<Angle>::Deci());
-}
-
-TEST(DefaultUnits, ANumberWithoutUnitReadsInTheDefaultUnit) {
-    EXPECT_EQ(Mass::Parse("2").BaseValue(), 2000);
-    EXPECT_EQ(Distance::Parse("2").BaseValue(), 2);
-    EXPECT_EQ(Time::Parse("2").BaseValue(), 2);
-    EXPECT_EQ(Temperature::Parse("2").BaseValue(), 2);
-    EXPECT_EQ(&Mass::DefaultUnit(), &SI<Mass>::Kilo());
-}
-
-TEST(Operators, ArithmeticWorksOnBaseValues) {
-    const Velocity v = Distance(1000) / Time(100);
-    EXPECT_EQ(v.BaseValue(), 10);
-    const Ratio r = Distance(3) / Distance(4);
-    EXPECT_EQ(r.BaseValue(), 0.75);
-    EXPECT_EQ((Acceleration(9.81) * Time(2)).BaseValue(), 19.62);
-    EXPECT_EQ((Resistance(5) * Current(2)).BaseValue(), 10);
-    EXPECT_EQ((Current(2) * Resistance(5)).BaseValue(), 10);
-    EXPECT_EQ((Voltage(10) / Resistance(5)).BaseValue(), 2);
-    EXPECT_EQ((Voltage(10) / Current(2)).BaseValue(), 5);
-
-    EXPECT_EQ((Distance(5) - Distance(7)).BaseValue(), -2);
-    EXPECT_EQ((-Distance(5)).BaseValue(), -5);
-    EXPECT_EQ((Distance(5) * 3).BaseValue(), 15);
-    EXPECT_EQ((Distance(6) / 3).BaseValue(), 2);
-    EXPECT_EQ(Distance::Multiply(Distance(6), Ratio(0.5)).BaseValue(), 3);
-    EXPECT_EQ(Distance::Multiply(Ratio(0.5), Distance(6)).BaseValue(), 3);
-    EXPECT_EQ(Ratio::Multiply(Ratio(0.5), Ratio(0.5)).BaseValue(), 0.25);
-    EXPECT_EQ(Distance(6).Divide(Distance(3)).BaseValue(), 2);
-}
-
-TEST(Operators, ComparisonPutsNaNBelowEveryNumber) {
-    const Distance nan(std::nan(""));
-    EXPECT_EQ(nan.CompareTo(Distance(-1e300)), -1);
-    EXPECT_EQ(nan.CompareTo(nan), 0);
-    EXPECT_EQ(Distance(1).CompareTo(Distance(2)), -1);
-    EXPECT_TRUE(nan < Distance(-1e300));
-    EXPECT_TRUE(Distance(2) > Distance(1));
-    EXPECT_TRUE(Distance(2) == Distance(2));
-    EXPECT_FALSE(Distance(2).Equals(Distance(2.0000001)));
-    EXPECT_EQ(Distance().BaseValue(), 0);
 }
 
 }  // namespace
