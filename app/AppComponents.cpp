@@ -3,6 +3,7 @@
 #include "app/flow/FadeLinkedText.h"
 #include "app/flow/Loader.h"
 #include "app/flow/LogoAnimation.h"
+#include "app/flow/MusicDucker.h"
 #include "app/flow/ScalerDemoInit.h"
 #include "app/player/MenuController.h"
 #include "app/player/PlayerController.h"
@@ -41,6 +42,7 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<NarrationTimeline>("NarrationTimeline");
     engine::ComponentRegistry::Register<PointCloud>("PointCloud");
     engine::ComponentRegistry::Register<FadeLinkedText>("FadeLinkedText");
+    engine::ComponentRegistry::Register<MusicDucker>("MusicDucker");
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -33,24 +34,55 @@ std::vector<std::string> ReadGroups(const JsonReader& r, const json& doc) {
     return groups;
 }
 
+struct EffectName {
+    const char* name;
+    AudioMixer::Effect effect;
+    float open;  // the value that leaves the sound as it is
+};
+constexpr EffectName kEffects[] = {{"highpass", AudioMixer::Effect::HighPass, 10},
+                                   {"lowpass", AudioMixer::Effect::LowPass, 22000},
+                                   {"lowshelf", AudioMixer::Effect::LowShelf, 10},
+                                   {"volume", AudioMixer::Effect::Volume, 0}};
+
+const EffectName& ReadEffect(const JsonReader& r, const json& j, const std::string& at) {
+    constexpr const char* kChoices = "\"highpass\", \"lowpass\", \"lowshelf\" or \"volume\"";
+    if (!j.contains("effect")) r.Fail(at, std::string("a parameter names its \"effect\": ") + kChoices);
+    const std::string effect = r.String(j["effect"], at + "/effect");
+    for (const EffectName& e : kEffects)
+        if (effect == e.name) return e;
+    r.Fail(at + "/effect", "unknown effect \"" + effect + "\"; use " + kChoices);
+}
+
 AudioMixer::Parameter ReadParameter(const JsonReader& r, const json& j, const std::string& at,
                                     const std::vector<std::string>& groups) {
     r.Object(j, at);
-    r.RefuseUnknown(j, at, {"group", "effect", "default"});
+    r.RefuseUnknown(j, at, {"group", "effect", "default", "gain"});
     AudioMixer::Parameter p;
     const std::string group = j.contains("group") ? r.String(j["group"], at + "/group") : kMaster;
     const auto found = std::find(groups.begin(), groups.end(), group);
     if (group != kMaster && found == groups.end()) r.Fail(at + "/group", "no group \"" + group + "\"");
     p.group = group == kMaster ? 0 : static_cast<int>(found - groups.begin()) + 1;
-    if (!j.contains("effect")) r.Fail(at, "a parameter names its \"effect\": \"highpass\" or \"lowpass\"");
-    const std::string effect = r.String(j["effect"], at + "/effect");
-    if (effect != "highpass" && effect != "lowpass")
-        r.Fail(at + "/effect", "unknown effect \"" + effect + "\"; use \"highpass\" or \"lowpass\"");
-    p.effect = effect == "highpass" ? FilterKind::HighPass : FilterKind::LowPass;
-    // Without a default the filter starts open: no cut below hearing, none above it.
-    p.value = p.effect == FilterKind::HighPass ? 10.0f : 22000.0f;
-    if (j.contains("default")) p.value = r.Number(j["default"], at + "/default");
+    const EffectName& effect = ReadEffect(r, j, at);
+    p.effect = effect.effect;
+    // Without a default the effect starts open: no cut below hearing, none above it, no change of volume.
+    p.value = j.contains("default") ? r.Number(j["default"], at + "/default") : effect.open;
+    if (j.contains("gain")) {
+        if (p.effect != AudioMixer::Effect::LowShelf) r.Fail(at + "/gain", "only a \"lowshelf\" has a gain");
+        p.shelfGainDb = r.Number(j["gain"], at + "/gain");
+    }
     return p;
+}
+
+// Effects that would fight over one filter or one volume of a group.
+int Slot(AudioMixer::Effect effect) {
+    switch (effect) {
+        case AudioMixer::Effect::LowPass:
+            return 1;
+        case AudioMixer::Effect::Volume:
+            return 2;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -72,13 +104,13 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& path) {
     r.RefuseUnknown(doc, "", {"groups", "parameters"});
     std::vector<std::string> groups = ReadGroups(r, doc);
     std::vector<Parameter> parameters;
-    std::set<std::pair<int, FilterKind>> effects;
+    std::set<std::pair<int, int>> effects;
     if (doc.contains("parameters")) {
         const json& list = r.Object(doc["parameters"], "/parameters");
         for (auto it = list.begin(); it != list.end(); ++it) {
             const std::string at = "/parameters/" + it.key();
             Parameter p = ReadParameter(r, it.value(), at, groups);
-            if (!effects.insert({p.group, p.effect}).second)
+            if (!effects.insert({p.group, Slot(p.effect)}).second)
                 r.Fail(at, "another parameter already drives this filter of this group");
             p.name = it.key();
             parameters.push_back(std::move(p));
@@ -148,7 +180,21 @@ void AudioMixer::Bind(Mixer& mixer) {
 
 void AudioMixer::Apply(Mixer& mixer, const Parameter& p) const {
     const int bus = buses[static_cast<size_t>(p.group)];
-    if (bus != Mixer::kOutputBus) mixer.SetFilter(bus, p.effect, p.value);
+    if (bus == Mixer::kOutputBus) return;
+    switch (p.effect) {
+        case Effect::HighPass:
+            mixer.SetFilter(bus, FilterKind::HighPass, p.value);
+            break;
+        case Effect::LowPass:
+            mixer.SetFilter(bus, FilterKind::LowPass, p.value);
+            break;
+        case Effect::LowShelf:
+            mixer.SetFilter(bus, FilterKind::LowShelf, p.value, p.shelfGainDb);
+            break;
+        case Effect::Volume:
+            mixer.SetGain(bus, std::pow(10.0f, p.value / 20));
+            break;
+    }
 }
 
 // ---- as a component field ----

@@ -1,10 +1,15 @@
 #pragma once
 // A mixer asset (".mixer.json"): groups that sources play into, and exposed float parameters that drive
-// the groups' filters by their cut-off in hertz. "Master" always exists; every other group feeds it.
+// the groups' filters by their cut-off in hertz, or their volume in decibels. "Master" always exists;
+// every other group feeds it.
 //
 // {"groups": ["Music", "Scale"],
 //  "parameters": {"Highpass": {"group": "Scale", "effect": "highpass", "default": 10},
-//                 "Lowpass": {"group": "Scale", "effect": "lowpass", "default": 8000}}}
+//                 "Lowpass": {"group": "Scale", "effect": "lowpass", "default": 8000},
+//                 "MusicVolume": {"group": "Music", "effect": "volume", "default": 0}}}
+//
+// A "lowshelf" effect takes a corner in hertz and turns everything below it down by its "gain" (decibels,
+// negative): a gentler low cut than "highpass", which thins a sound without silencing it.
 //
 // The asset meets the world's software mixer on first use from the main thread: its groups become buses
 // there, and every parameter value set before then applies.
@@ -23,11 +28,13 @@ class Mixer;
 
 class AudioMixer {
   public:
+    enum class Effect : uint8_t { HighPass, LowPass, LowShelf, Volume };
     struct Parameter {
         std::string name;
         int group = 0;
-        FilterKind effect = FilterKind::LowPass;
+        Effect effect = Effect::LowPass;
         float value = 0;
+        float shelfGainDb = 0;  // a low shelf's gain below its corner
     };
 
     // `groups` names the groups after "Master"; each parameter's group indexes Master (0) and then them.

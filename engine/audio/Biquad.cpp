@@ -35,6 +35,16 @@ BiquadCoefficients BiquadCoefficients::LowPass(float cutoffHz, float sampleRate,
     return Normalised((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
+BiquadCoefficients BiquadCoefficients::LowShelf(float cornerHz, float sampleRate, float gainDb) {
+    const double a = std::pow(10.0, gainDb / 40.0);
+    // A shelf slope of one: q = 1/sqrt(2), so `alpha` comes out as for the pass filters.
+    const auto [c, alpha] = Prepare(cornerHz, sampleRate, 0.70710678f);
+    const double root = 2 * std::sqrt(a) * alpha;
+    return Normalised(a * ((a + 1) - (a - 1) * c + root), 2 * a * ((a - 1) - (a + 1) * c),
+                      a * ((a + 1) - (a - 1) * c - root), (a + 1) + (a - 1) * c + root,
+                      -2 * ((a - 1) + (a + 1) * c), (a + 1) + (a - 1) * c - root);
+}
+
 void Biquad::ProcessStereo(float* interleaved, int frames) {
     const BiquadCoefficients& k = coefficients;
     for (int channel = 0; channel < 2; ++channel) {

@@ -1,5 +1,5 @@
 #pragma once
-// Second-order IIR filter on interleaved stereo, with high-pass and low-pass designs from the
+// Second-order IIR filter on interleaved stereo, with high-pass, low-pass and low-shelf designs from the
 // audio-EQ cookbook. The state runs in double precision so that low cut-offs stay stable and quiet.
 namespace engine {
 
@@ -9,6 +9,8 @@ struct BiquadCoefficients {
     // Cut-offs are kept between 1 Hz and just below half the sample rate.
     static BiquadCoefficients HighPass(float cutoffHz, float sampleRate, float q = 0.70710678f);
     static BiquadCoefficients LowPass(float cutoffHz, float sampleRate, float q = 0.70710678f);
+    // Below the corner the gain is `gainDb`, above it unity, with a shelf slope of one.
+    static BiquadCoefficients LowShelf(float cornerHz, float sampleRate, float gainDb);
 };
 
 class Biquad {

@@ -126,11 +126,24 @@ int Mixer::AddBus(int parent) {
     return bus;
 }
 
-void Mixer::SetFilter(int bus, FilterKind kind, float cutoffHz) {
-    const BiquadCoefficients c = kind == FilterKind::HighPass
-                                     ? BiquadCoefficients::HighPass(cutoffHz, kSampleRate)
-                                     : BiquadCoefficients::LowPass(cutoffHz, kSampleRate);
+void Mixer::SetFilter(int bus, FilterKind kind, float cutoffHz, float gainDb) {
+    BiquadCoefficients c;
+    switch (kind) {
+        case FilterKind::HighPass:
+            c = BiquadCoefficients::HighPass(cutoffHz, kSampleRate);
+            break;
+        case FilterKind::LowPass:
+            c = BiquadCoefficients::LowPass(cutoffHz, kSampleRate);
+            break;
+        case FilterKind::LowShelf:
+            c = BiquadCoefficients::LowShelf(cutoffHz, kSampleRate, gainDb);
+            break;
+    }
     Send(mixer::SetFilter{bus, kind, c});
+}
+
+void Mixer::SetGain(int bus, float gain) {
+    Send(mixer::SetGain{bus, std::isfinite(gain) ? std::max(gain, 0.0f) : 0.0f});
 }
 
 void Mixer::SetListener(Vec3 position, Quat rotation) {
@@ -210,7 +223,8 @@ void Mixer::Apply(const mixer::AddBus& c) {
 
 void Mixer::Apply(const mixer::SetFilter& c) {
     Bus& bus = buses[static_cast<size_t>(c.bus)];
-    const auto k = static_cast<size_t>(c.kind);
+    // The low-end filters share a slot: a bus is shaped by one of them at a time.
+    const size_t k = c.kind == FilterKind::LowPass ? 1 : 0;
     bus.filters[k].SetCoefficients(c.coefficients);
     bus.filtered[k] = true;
 }
@@ -222,6 +236,10 @@ void Mixer::Apply(const mixer::SetListener& c) {
 
 void Mixer::Apply(const mixer::SetVolume& c) {
     listenerVolume = std::max(c.volume, 0.0f);
+}
+
+void Mixer::Apply(const mixer::SetGain& c) {
+    buses[static_cast<size_t>(c.bus)].targetGain = c.gain;
 }
 
 void Mixer::RenderBlock(float* out, int frames) {
@@ -236,14 +254,39 @@ void Mixer::RenderBlock(float* out, int frames) {
         if (!bus.active) continue;
         for (size_t k = 0; k < 2; ++k)
             if (bus.filtered[k]) bus.filters[k].ProcessStereo(bus.buffer.data(), frames);
-        if (b == kOutputBus) continue;
-        float* parent = buses[static_cast<size_t>(bus.parent)].buffer.data();
-        for (size_t i = 0; i < samples; ++i)
-            parent[i] += bus.buffer[i];
+        if (b != kOutputBus) MixIntoParent(bus, frames);
     }
     const float* mix = buses[kOutputBus].buffer.data();
     for (size_t i = 0; i < samples; ++i)
         out[i] = mix[i] * listenerVolume;
+    Limit(out, frames);
+}
+
+void Mixer::MixIntoParent(Bus& bus, int frames) {
+    float* parent = buses[static_cast<size_t>(bus.parent)].buffer.data();
+    // A gain change ramps across the block, so turning a bus down does not click.
+    const float step = (bus.targetGain - bus.gain) / static_cast<float>(frames);
+    for (int f = 0; f < frames; ++f) {
+        const float g = bus.gain + step * static_cast<float>(f + 1);
+        parent[2 * f] += bus.buffer[2 * static_cast<size_t>(f)] * g;
+        parent[2 * f + 1] += bus.buffer[2 * static_cast<size_t>(f) + 1] * g;
+    }
+    bus.gain = bus.targetGain;
+}
+
+void Mixer::Limit(float* out, int frames) {
+    // A peak follower with instant attack: no frame leaves louder than the ceiling, and both channels
+    // are turned down together so the stereo picture holds.
+    for (int f = 0; f < frames; ++f) {
+        float& left = out[2 * f];
+        float& right = out[2 * f + 1];
+        const float peak = std::max(std::abs(left), std::abs(right));
+        limiterPeak = std::max(peak, limiterPeak * limiterRelease);
+        if (limiterPeak <= kLimiterCeiling) continue;
+        const float gain = kLimiterCeiling / limiterPeak;
+        left *= gain;
+        right *= gain;
+    }
 }
 
 void Mixer::MixVoice(Voice& v, float* bus, int frames) const {

@@ -2,7 +2,9 @@
 // The software mixer. Voices play clips with linear resampling (for pitch and for the clip's own rate),
 // volume and looping; placed voices are attenuated by distance and panned at equal power by where they
 // stand around the listener. Voices feed buses, each with an optional high-pass and low-pass filter, which
-// feed their parent bus and finally the output, scaled by the listener volume: 48 kHz stereo floats.
+// feed their parent bus at the bus's gain and finally the output, scaled by the listener volume: 48 kHz
+// stereo floats. A limiter on the output keeps any sum of voices below full scale: loud moments are turned
+// down at once and come back within a fraction of a second, rather than clipping.
 //
 // Two threads meet here. The controlling thread (the main thread) calls everything above Render; the
 // rendering thread (a device's audio callback, or the main thread itself when audio runs on game time)
@@ -12,6 +14,7 @@
 // wait in order on the controlling side and go out with the next call or Flush.
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +43,9 @@ class Mixer {
     // Placed voices are at full volume within this distance and fall off as its ratio to the distance.
     static constexpr float kMinDistance = 1;
     static constexpr float kMaxDistance = 500;
+    // The limiter's ceiling (about -1 dBFS) and how fast it lets go once the peak has passed.
+    static constexpr float kLimiterCeiling = 0.89f;
+    static constexpr float kLimiterReleaseSeconds = 0.15f;
 
     Mixer();
     Mixer(const Mixer&) = delete;
@@ -64,7 +70,10 @@ class Mixer {
     VoiceStatus Status(int voice) const;
     // A bus feeding `parent`, which must exist; -1 when every bus is in use.
     int AddBus(int parent);
-    void SetFilter(int bus, FilterKind kind, float cutoffHz);
+    // `gainDb` is the shelf's gain below its corner; the pass filters ignore it.
+    void SetFilter(int bus, FilterKind kind, float cutoffHz, float gainDb = 0);
+    // A linear gain on what the bus passes to its parent, reached smoothly within one block of frames.
+    void SetGain(int bus, float gain);
     void SetListener(Vec3 position, Quat rotation);
     void SetListenerVolume(float volume);
     // Sends the commands that waited for room in the queue.
@@ -97,6 +106,8 @@ class Mixer {
         int parent = kOutputBus;
         std::array<bool, 2> filtered{};
         std::array<Biquad, 2> filters;
+        float gain = 1;
+        float targetGain = 1;
         std::array<float, 2 * kBlock> buffer{};
     };
 
@@ -113,10 +124,13 @@ class Mixer {
     void Apply(const mixer::Stop& c);
     void Apply(const mixer::AddBus& c);
     void Apply(const mixer::SetFilter& c);
+    void Apply(const mixer::SetGain& c);
     void Apply(const mixer::SetListener& c);
     void Apply(const mixer::SetVolume& c);
     void RenderBlock(float* out, int frames);
     void MixVoice(Voice& voice, float* bus, int frames) const;
+    void MixIntoParent(Bus& bus, int frames);
+    void Limit(float* out, int frames);
     Vec2 Gains(const VoiceParams& params) const;
     void Publish();
 
@@ -139,6 +153,8 @@ class Mixer {
     Vec3 listenerPosition{0, 0, 0};
     Quat listenerInverse{1, 0, 0, 0};
     float listenerVolume = 1;
+    const float limiterRelease = std::exp(-1.0f / (kLimiterReleaseSeconds * kSampleRate));
+    float limiterPeak = 0;  // the peak the limiter is holding down, decaying at its release rate
 };
 
 }  // namespace engine

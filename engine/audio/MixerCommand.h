@@ -11,7 +11,8 @@ namespace engine {
 
 class AudioClip;
 
-enum class FilterKind : uint8_t { HighPass, LowPass };
+// A high-pass and a low shelf shape a bus's low end (one at a time), a low-pass its high end.
+enum class FilterKind : uint8_t { HighPass, LowPass, LowShelf };
 
 struct VoiceParams {
     float volume = 1;
@@ -59,6 +60,10 @@ struct SetFilter {
     FilterKind kind;
     BiquadCoefficients coefficients;
 };
+struct SetGain {
+    int bus;
+    float gain;
+};
 struct SetListener {
     Vec3 position;
     Quat rotation;
@@ -67,7 +72,8 @@ struct SetVolume {
     float volume;
 };
 
-using Command = std::variant<Play, Update, Seek, Pause, Stop, AddBus, SetFilter, SetListener, SetVolume>;
+using Command =
+    std::variant<Play, Update, Seek, Pause, Stop, AddBus, SetFilter, SetGain, SetListener, SetVolume>;
 
 }  // namespace mixer
 }  // namespace engine

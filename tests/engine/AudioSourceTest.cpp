@@ -223,6 +223,22 @@ TEST_F(AudioTest, MixerParametersFilterTheGroupsTheyDrive) {
     EXPECT_LT(20 * std::log10(cut / open), -30);
 }
 
+TEST_F(AudioTest, AVolumeParameterTurnsItsGroupUpOrDownInDecibels) {
+    WavWriter(root / "audio/level.wav", 1, 48000).Append(std::vector<float>(96000, 0.5f).data(), 96000);
+    Write("audio/music.mixer.json", R"({"groups": ["Music"],
+        "parameters": {"MusicVolume": {"group": "Music", "effect": "volume"}}})");
+    Write("scenes/Music.json", R"({"nodes": [{"name": "Music", "components": [{"type": "AudioSource",
+        "fields": {"clip": "audio/level.wav", "output": {"mixer": "audio/music.mixer.json", "group": "Music"}}}]}]})");
+    world.Service().audio.RecordTo(root / "mix.wav");
+    world.Scenes().LoadNow("Music", LoadMode::Additive);
+    Frames(1, 0.2f);
+    world.FindFirst<AudioSource>()->output.mixer->SetFloat("MusicVolume", -20);
+    Frames(2, 0.2f);
+    const auto mix = Recorded();
+    EXPECT_NEAR(Rms(*mix, 2400, 4800, 0), 0.5, 2e-3) << "0 dB by default";
+    EXPECT_NEAR(Rms(*mix, 9600 + 4800, 4800, 0), 0.05, 2e-3);
+}
+
 TEST_F(AudioTest, BadMixersAndGroupsNameTheFileAndPointer) {
     Write("audio/main.mixer.json", R"({"groups": ["Scale"]})");
     struct Case {
@@ -240,6 +256,10 @@ TEST_F(AudioTest, BadMixersAndGroupsNameTheFileAndPointer) {
          "/parameters/Echo/effect"},
         {"audio/twice.mixer.json",
          R"({"parameters": {"A": {"effect": "lowpass"}, "B": {"effect": "lowpass"}}})", "/parameters/B"},
+        {"audio/lowend.mixer.json",
+         R"({"parameters": {"A": {"effect": "highpass"}, "B": {"effect": "lowshelf"}}})", "/parameters/B"},
+        {"audio/gain.mixer.json", R"({"parameters": {"A": {"effect": "highpass", "gain": -6}}})",
+         "/parameters/A/gain"},
         {"scenes/BadGroup.json", R"({"nodes": [{"name": "N", "components": [{"type": "AudioSource",
             "fields": {"output": {"mixer": "audio/main.mixer.json", "group": "Music"}}}]}]})",
          "/nodes/0/components/0/fields/output/group"},

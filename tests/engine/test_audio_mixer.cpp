@@ -79,16 +79,15 @@ TEST(Mixer, GroupFiltersCutByTheirCutoff) {
     };
     const double none = -std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {FilterKind::HighPass, 10000, 100, none, -30},
-        {FilterKind::HighPass, 10, 1000, -0.5, 0.5},
-        {FilterKind::LowPass, 700, 100, -0.5, 0.5},
-        {FilterKind::LowPass, 700, 10000, none, -30},
+        {FilterKind::HighPass, 10000, 100, none, -30},  {FilterKind::HighPass, 10, 1000, -0.5, 0.5},
+        {FilterKind::LowPass, 700, 100, -0.5, 0.5},     {FilterKind::LowPass, 700, 10000, none, -30},
+        {FilterKind::LowShelf, 10000, 100, -5.5, -4.5}, {FilterKind::LowShelf, 100, 10000, -0.5, 0.5},
     };
     const double unfiltered = 0.5 / std::sqrt(2.0);
     for (const Case& c : cases) {
         Mixer m;
         const int bus = m.AddBus(Mixer::kOutputBus);
-        m.SetFilter(bus, c.kind, c.cutoff);
+        m.SetFilter(bus, c.kind, c.cutoff, -5);
         m.Play(Sine(c.tone, 1), VoiceParams{}, 0, bus);
         Render(m, 4800);  // let the filter settle
         const std::vector<float> out = Render(m, 9600);
@@ -96,6 +95,40 @@ TEST(Mixer, GroupFiltersCutByTheirCutoff) {
         EXPECT_GT(db, c.minDb) << c.tone << " Hz through " << c.cutoff;
         EXPECT_LT(db, c.maxDb) << c.tone << " Hz through " << c.cutoff;
     }
+}
+
+TEST(Mixer, ABusGainRampsWithinOneBlockAndThenHolds) {
+    Mixer m;
+    const int bus = m.AddBus(Mixer::kOutputBus);
+    m.Play(Constant(0.5f, 2), VoiceParams{}, 0, bus);
+    Render(m, 512);
+    m.SetGain(bus, 0.25f);
+    const std::vector<float> out = Render(m, 1024);
+    float largestStep = 0;
+    for (size_t i = 2; i < 512; i += 2)
+        largestStep = std::max(largestStep, std::abs(out[i] - out[i - 2]));
+    EXPECT_LT(largestStep, 0.01f) << "no click as the gain changes";
+    EXPECT_FLOAT_EQ(out[2 * 1000], 0.125f);
+}
+
+TEST(Mixer, TheLimiterKeepsEverySumBelowFullScaleAndLeavesQuietMixesAlone) {
+    Mixer m;
+    m.Play(Sine(440, 3, 0.4f), VoiceParams{}, 0, Mixer::kOutputBus);
+    const std::vector<float> quiet = Render(m, 4800);
+    EXPECT_NEAR(Rms(quiet, 0), 0.4 / std::sqrt(2.0), 1e-3) << "a mix within the ceiling passes as it is";
+
+    // Eight loud voices at once sum to about seven times full scale.
+    for (int i = 0; i < 8; ++i)
+        m.Play(Sine(220 + 55 * float(i), 1, 0.9f), VoiceParams{}, 0, Mixer::kOutputBus);
+    float peak = 0;
+    for (float s : Render(m, 48000))
+        peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, Mixer::kLimiterCeiling * (1 + 1e-6f));
+    EXPECT_GT(peak, 0.8f * Mixer::kLimiterCeiling) << "turned down, not silenced";
+
+    // Once the loud voices are over the quiet one comes back to its own level.
+    Render(m, 48000);
+    EXPECT_NEAR(Rms(Render(m, 4800), 0), 0.4 / std::sqrt(2.0), 1e-3);
 }
 
 TEST(Mixer, ListenerVolumeScalesTheWholeOutput) {
