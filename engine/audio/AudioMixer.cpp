@@ -11,6 +11,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
+#include "engine/core/NearestName.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -210,7 +211,7 @@ void FieldTraits<AudioMixerGroup>::Load(const json& value, void* field, FieldLoa
     for (auto it = value.begin(); it != value.end(); ++it)
         if (it.key() != "mixer" && it.key() != "group") {
             context.PushPointer(it.key());
-            context.Fail("unknown key \"" + it.key() + "\"");
+            context.Fail(UnknownKeyMessage(it.key(), {"mixer", "group"}));
         }
     context.PushPointer("mixer");
     const std::string path = fields::ExpectString(value["mixer"], context);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/NearestName.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ void JsonReader::RefuseUnknown(const nlohmann::json& object, const std::string& 
         bool found = false;
         for (const char* k : known)
             found = found || it.key() == k;
-        if (!found) Fail(pointer + "/" + it.key(), "unknown key \"" + it.key() + "\"");
+        if (!found) Fail(pointer + "/" + it.key(), UnknownKeyMessage(it.key(), known));
     }
 }
 

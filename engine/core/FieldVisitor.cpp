@@ -1,13 +1,14 @@
 #include "engine/core/FieldVisitor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/NearestName.h"
 #include "engine/core/Node.h"
 #include "engine/render/AnimationCurve.h"
 
@@ -64,7 +65,7 @@ class JsonLoadVisitor : public FieldVisitor {
     JsonLoadVisitor(const json& object_, FieldLoadContext& context_) : object(object_), context(context_) {}
 
     void Visit(const char* name, void* field, const FieldType& type) override {
-        known.insert(name);
+        known.push_back(name);
         auto it = object.find(name);
         if (it == object.end()) return;
         context.PushPointer(name);
@@ -74,16 +75,17 @@ class JsonLoadVisitor : public FieldVisitor {
 
     void RefuseUnknown() {
         for (auto it = object.begin(); it != object.end(); ++it)
-            if (!known.count(it.key())) {
+            if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
                 context.PushPointer(it.key());
-                context.Fail("unknown field \"" + it.key() + "\"");
+                context.Fail("unknown field \"" + it.key() + "\"" + DidYouMean(it.key(), known));
             }
     }
 
   private:
     const json& object;
     FieldLoadContext& context;
-    std::set<std::string, std::less<>> known;
+    // In the order the class visits them, so a tie between suggestions goes to the field listed first.
+    std::vector<std::string_view> known;
 };
 
 struct FieldSlot {

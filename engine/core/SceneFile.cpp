@@ -8,6 +8,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/NearestName.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -17,6 +18,12 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxPrefabDepth = 8;
+
+// The keys the parser below reads, so that a misspelt one can be named with the key it was meant to be.
+constexpr std::string_view kSceneKeys[] = {"nodes"};
+constexpr std::string_view kNodeKeys[] = {"id",       "name",  "tag",        "layer",    "active", "position",
+                                          "rotation", "scale", "components", "children", "prefab"};
+constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"};
 
 std::string EscapePointerToken(const std::string& token) {
     std::string out;
@@ -45,7 +52,7 @@ class Parser {
         desc.file = file;
         if (!doc.is_object()) Fail("", "a scene file holds an object with a list \"nodes\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "nodes") Fail(Join("", it.key()), "unknown key \"" + it.key() + "\"");
+            if (it.key() != "nodes") Fail(Join("", it.key()), UnknownKeyMessage(it.key(), kSceneKeys));
         auto nodes = doc.find("nodes");
         if (nodes == doc.end() || !nodes->is_array()) Fail("/nodes", "a scene file holds a list \"nodes\"");
         for (size_t i = 0; i < nodes->size(); ++i)
@@ -113,7 +120,7 @@ class Parser {
                 for (size_t i = 0; i < v.size(); ++i)
                     node.children.push_back(ParseNode(v[i], at + "/" + std::to_string(i)));
             } else if (key != "prefab") {
-                Fail(at, "unknown key \"" + key + "\"");
+                Fail(at, UnknownKeyMessage(key, kNodeKeys));
             }
         }
         return node;
@@ -141,7 +148,7 @@ class Parser {
                 if (!it.value().is_object()) Fail(at, "expected an object of fields");
                 c.fields = it.value();
             } else {
-                Fail(at, "unknown key \"" + key + "\"");
+                Fail(at, UnknownKeyMessage(key, kComponentKeys));
             }
         }
         if (!c.type) Fail(pointer, "a component needs a \"type\"");

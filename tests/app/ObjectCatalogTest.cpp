@@ -111,7 +111,7 @@ TEST_F(ObjectCatalogTest, AFaultInTheCatalogStopsTheLoadNamingTheFileAndThePlace
         {R"({"name": "Earth", "size": "big", "model": "test:pebble"})", "/objects/0/size", "expected a size"},
         {R"({"size": 1, "model": "test:pebble"})", "/objects/0/name", "every object needs a \"name\""},
         {R"({"name": "Earth", "size": 1, "model": "test:pebble", "NoHieght": true})", "/objects/0/NoHieght",
-         "unknown key \"NoHieght\""},
+         "unknown key \"NoHieght\"; did you mean \"NoHeight\"?"},
         {R"({"name": "Earth", "size": 1, "model": "test:pebble", "NoHeight": 1})", "/objects/0/NoHeight",
          "expected true or false"},
         {R"({"name": "Earth", "size": 1, "model": "test:pebble", "RadiusMod": "wide"})",
