@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
@@ -72,21 +73,69 @@ std::shared_ptr<Texture> Material::GetTexture(PropertyId id) const {
     return v ? *v : nullptr;
 }
 
+namespace {
+
+// The materials this thread is loading, innermost last: a base that is already on the way is a cycle.
+thread_local std::vector<std::string> loadingChain;
+
+class ChainLink {
+  public:
+    explicit ChainLink(const std::string& path) { loadingChain.push_back(Normal(path)); }
+    ~ChainLink() { loadingChain.pop_back(); }
+    ChainLink(const ChainLink&) = delete;
+    ChainLink& operator=(const ChainLink&) = delete;
+
+    // Two spellings of one path are one material to the cycle check.
+    static std::string Normal(const std::string& path) {
+        return std::filesystem::path(path).lexically_normal().generic_string();
+    }
+};
+
+std::string CycleText(const std::string& base) {
+    std::string text;
+    for (auto it = std::find(loadingChain.begin(), loadingChain.end(), base); it != loadingChain.end(); ++it)
+        text += *it + " -> ";
+    return text + base;
+}
+
+// A material with a base starts as a copy of it: shader, parameters and queue.
+std::shared_ptr<Material> CopyOfBase(Assets& assets, const JsonReader& r, const nlohmann::json& doc) {
+    if (doc.contains("shader")) r.Fail("/shader", "a material with a \"base\" takes the base's shader");
+    const std::string basePath = r.String(doc["base"], "/base");
+    if (std::find(loadingChain.begin(), loadingChain.end(), ChainLink::Normal(basePath)) !=
+        loadingChain.end())
+        r.Fail("/base", "the bases form a cycle: " + CycleText(ChainLink::Normal(basePath)));
+    try {
+        return std::make_shared<Material>(*assets.Load<Material>(basePath));
+    } catch (const ContentError& e) {
+        // A base that cannot be found is this file's fault; a fault inside the base names the base.
+        if (e.File() == basePath && e.Pointer().empty()) r.Fail("/base", std::string("base ") + e.what());
+        throw;
+    }
+}
+
+std::shared_ptr<Material> WithShader(Assets& assets, const JsonReader& r, const nlohmann::json& doc) {
+    if (!doc.contains("shader")) r.Fail("", "a material names its \"shader\" or a \"base\" material");
+    const std::string shaderPath = r.String(doc["shader"], "/shader");
+    try {
+        return std::make_shared<Material>(assets.Load<Shader>(shaderPath));
+    } catch (const ContentError& e) {
+        r.Fail("/shader", std::string("shader ") + e.what());
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Material> Material::Load(const std::string& path) {
     Assets& assets = Assets::Current();
     const nlohmann::json doc = ReadContentJson(assets, path);
     const JsonReader r{path};
     r.Object(doc, "");
-    r.RefuseUnknown(doc, "", {"shader", "floats", "colors", "textures", "queue"});
-    if (!doc.contains("shader")) r.Fail("", "a material names its \"shader\"");
-    auto material = std::make_shared<Material>();
+    r.RefuseUnknown(doc, "", {"base", "shader", "floats", "colors", "textures", "queue"});
+    const ChainLink link(path);
+    auto material = doc.contains("base") ? CopyOfBase(assets, r, doc) : WithShader(assets, r, doc);
     material->name = path;
-    const std::string shaderPath = r.String(doc["shader"], "/shader");
-    try {
-        material->shader = assets.Load<Shader>(shaderPath);
-    } catch (const ContentError& e) {
-        r.Fail("/shader", std::string("shader ") + e.what());
-    }
+    const std::string shaderPath = assets.PathOf(material->shader.get());
     auto checkDeclared = [&](const std::string& name, const std::string& at) {
         if (!material->shader->HasProperty(PropertyId(name)))
             r.Fail(at, "shader " + shaderPath + " has no parameter \"" + name + "\"");

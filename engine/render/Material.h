@@ -1,8 +1,12 @@
 #pragma once
 // A shader with float, colour and texture parameter values. Parameters a material does not set read as
 // the shader's declared defaults. Material assets are ".material.json" files:
-// {"shader": "shaders/lit.shader.json", "floats": {"_Fade": 1}, "colors": {"_Color": "#ff8800"},
+// {"shader": "shaders/lit.shader.json", "floats": {"_Fade": 1}, "colors": {"_Color": [1, 0.5, 0]},
 //  "textures": {"_MainTex": "textures/rock.png"}, "queue": 3000}
+// A material may instead name a "base" material (a path like any asset's) and take its shader, parameters
+// and queue, overriding only the parameters it lists: {"base": "materials/rock.material.json",
+// "colors": {"_Color": [0.4, 0.3, 0.2]}}. A base that is missing or leads back to the material is an error
+// at "/base".
 #include <memory>
 #include <string>
 #include <string_view>
