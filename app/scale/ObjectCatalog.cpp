@@ -106,7 +106,9 @@ std::string ObjectCatalog::ModelPrefabPath(const std::string& model) {
     const size_t colon = model.find(':');
     if (colon == std::string::npos) return {};
     if (!IsKeyPart(model.substr(0, colon)) || !IsKeyPart(model.substr(colon + 1))) return {};
-    return "models/" + model + ".prefab.json";
+    // A folder per family rather than the colon in the file name: colons are not allowed in file names on
+    // some systems and must be escaped in the addresses a browser build fetches the files from.
+    return "models/" + model.substr(0, colon) + "/" + model.substr(colon + 1) + ".prefab.json";
 }
 
 void ObjectCatalog::Fields(engine::FieldVisitor& v) {

@@ -6,7 +6,7 @@
 //
 // An entry: {"name": "Earth", "size": 1.2742e7, "model": "sphere:earth", "source": "...", "look": "...",
 //            "NoHeight": true, ...}. The model "family:variant" is the prefab
-// "models/family:variant.prefab.json". A fault in the catalog (a missing or wrong field, a model that
+// "models/family/variant.prefab.json". A fault in the catalog (a missing or wrong field, a model that
 // names no prefab) stops the load with an error naming the catalog file and the JSON pointer.
 #include <string>
 

@@ -102,7 +102,7 @@ TEST_F(ObjectCatalogTest, AFaultInTheCatalogStopsTheLoadNamingTheFileAndThePlace
     };
     const Case cases[] = {
         {R"({"name": "Earth", "size": 1.2742e7, "model": "test:pebbel"})", "/objects/0/model",
-         "no model \"test:pebbel\": there is no models/test:pebbel.prefab.json"},
+         "no model \"test:pebbel\": there is no models/test/pebbel.prefab.json"},
         {R"({"name": "Earth", "size": 1.2742e7, "model": "pebble"})", "/objects/0/model",
          "a model is written \"family:variant\", got \"pebble\""},
         {R"({"name": "Earth", "model": "test:pebble"})", "/objects/0/size", "every object needs its size"},
@@ -137,8 +137,8 @@ TEST_F(ObjectCatalogTest, AFaultInTheCatalogStopsTheLoadNamingTheFileAndThePlace
 
 TEST_F(ObjectCatalogTest, ModelKeysNameTheirPrefabs) {
     const std::pair<const char*, const char*> keys[] = {
-        {"sphere-banded:jupiter", "models/sphere-banded:jupiter.prefab.json"},
-        {"star:sun", "models/star:sun.prefab.json"},
+        {"sphere-banded:jupiter", "models/sphere-banded/jupiter.prefab.json"},
+        {"star:sun", "models/star/sun.prefab.json"},
         {"star", ""},
         {":sun", ""},
         {"star:", ""},

@@ -79,7 +79,9 @@ TEST_F(ContentModels, EveryCatalogEntryHasItsModel) {
     for (const auto& entry : catalog.at("objects")) {
         const std::string key = entry.at("model").get<std::string>();
         keys.insert(key);
-        EXPECT_TRUE(world.Service().assets.Exists("models/" + key + ".prefab.json"))
+        std::string file = key;
+        std::replace(file.begin(), file.end(), ':', '/');
+        EXPECT_TRUE(world.Service().assets.Exists("models/" + file + ".prefab.json"))
             << entry.at("name").get<std::string>() << " wants the model " << key;
     }
     EXPECT_FALSE(keys.empty());
