@@ -47,7 +47,7 @@ nlohmann::ordered_json Describe(const ScalerObject& so) {
     entry["angle"] = Shortest(so.Angle);
     entry["height"] = Shortest(so.Height);
     entry["spin"] = Shortest(so.SpinDirection);
-    entry["fixed"] = so.FixedPositionOnly;
+    entry["fixed"] = so.Placement.FixedPositionOnly;
     entry["cutoff"] = Shortest(so.MagnitudeCutoff());
     return entry;
 }

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "app/scale/ObjectCatalog.h"
 #include "engine/audio/WavChunks.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ContentError.h"
 
 namespace content_test {
 
@@ -31,12 +34,24 @@ inline nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(in);
 }
 
+// The shipped catalog, read by the loader the journey uses; fails the calling test, and returns no entries,
+// when the loader refuses it.
+inline std::vector<app::CatalogEntry> Catalog() {
+    engine::Assets assets;
+    assets.SetRoots({SourceContent(), BuiltContent()});
+    try {
+        return app::ObjectCatalog::Read(assets, "objects.json");
+    } catch (const engine::ContentError& e) {
+        ADD_FAILURE() << "the journey would not start: " << e.what();
+        return {};
+    }
+}
+
 // Object sizes in metres by name, from the catalog.
 inline std::map<std::string, double> CatalogueSizes() {
-    const nlohmann::json catalog = ReadJson(SourceContent() / "objects.json");
     std::map<std::string, double> sizes;
-    for (const nlohmann::json& o : catalog["objects"])
-        sizes[o.value("name", "")] = o.value("size", 0.0);
+    for (const app::CatalogEntry& entry : Catalog())
+        sizes[entry.name] = entry.size;
     return sizes;
 }
 
