@@ -96,6 +96,8 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     void OnTick() override;
 
   private:
+    friend void ResetSharedState();
+
     void CollectRenderers();
     void MeasureBasePoint(const engine::Bounds& bounds);
     void AlignDepth(const engine::Bounds& bounds);
