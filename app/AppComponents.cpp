@@ -7,6 +7,7 @@
 #include "app/flow/ScalerDemoInit.h"
 #include "app/player/MenuController.h"
 #include "app/player/PlayerController.h"
+#include "app/player/SettingsManager.h"
 #include "app/player/VeskMenuItem.h"
 #include "app/scale/NarrationController.h"
 #include "app/scale/NarrationTimeline.h"
@@ -43,6 +44,28 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<PointCloud>("PointCloud");
     engine::ComponentRegistry::Register<FadeLinkedText>("FadeLinkedText");
     engine::ComponentRegistry::Register<MusicDucker>("MusicDucker");
+}
+
+// Each value starts as its type's zero. The live-instance references (`current`) are left out: a Ref reads
+// empty once its target is destroyed with the world.
+void ResetSharedState() {
+    ScalerDemoInit::returningToMenu = {};
+    ScalerDemoInit::initPresent = {};
+    PlayerController::FadeView = {};
+    MenuController::LoadingProgress = {};
+    MenuController::BackDownTime = {};
+    MenuController::menuActive = {};
+    SettingsManager::cachedUnitGroups = {};
+    SettingsManager::cachedUnitGroupsSystem = {};
+    NarrationController::BlockNext = {};
+    NarrationController::currentScale = {};
+    NarrationController::narrationRunning = {};
+    ScalerController::ScaleSource = {};
+    ScalerController::frame = {};
+    ScalerController::tintColor = {};
+    ScalerController::tintColorBright = {};
+    ScalerObject::skipoffsetInit = {};
+    ScrollTutorial::Show = {};
 }
 
 }  // namespace app

@@ -38,6 +38,7 @@ class ScalerDemoInit : public engine::Component {
 
   private:
     friend struct AppTrace;
+    friend void ResetSharedState();
 
     engine::Task FadeBackgroundMusic(bool fadeoff, float time);
     engine::Task SwitchToDemo(bool narrative);

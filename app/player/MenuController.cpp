@@ -39,10 +39,6 @@ constexpr float kCursorFullConeDegrees = 25;
 constexpr float kCursorFadeDegrees = 10;
 constexpr float kSkyboxShownFade = 0.7f;
 
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 float DegreesBetween(engine::Vec3 a, engine::Vec3 b) {
     const float lengths = glm::length(a) * glm::length(b);
     if (lengths == 0) return 0;
@@ -203,18 +199,18 @@ void MenuController::PressItem(VeskMenuItem& item) {
 }
 
 void MenuController::StepFades(float dt) {
-    cursorFade = Clamp01(cursorFade + dt * (menuActive ? 1.0f : -1.0f));
+    cursorFade = engine::Clamp01(cursorFade + dt * (menuActive ? 1.0f : -1.0f));
     // The loading visuals come in only once the cursor and the surroundings have gone.
-    loadingFade = cursorFade == 0 ? Clamp01(loadingFade + dt) : 0.0f;
+    loadingFade = cursorFade == 0 ? engine::Clamp01(loadingFade + dt) : 0.0f;
 
-    const float pulse = 0.8f + 0.4f * Clamp01(std::sin(engine::Time::SinceStart()));
+    const float pulse = 0.8f + 0.4f * engine::Clamp01(std::sin(engine::Time::SinceStart()));
     for (const auto& material : LoadingMaterials)
         material->SetFloat(kGlowBoost, 2 * loadingFade * pulse);
     MenuCubesMaterial->SetFloat(kFade, menuCubesNormalFade * (1 - loadingFade));
 }
 
 void MenuController::PlaceLoadingBar() {
-    const float p = Clamp01(LoadingProgress);
+    const float p = engine::Clamp01(LoadingProgress);
     const engine::Vec3 full = loadingBarFullScale;
     LoadingBar->SetLocalScale({p * full.x, full.y, full.z});
     // Shift the shortened bar so that its left end stays where the full bar's is.
@@ -229,7 +225,7 @@ void MenuController::PlaceCursor() {
 
     // Visible while the gaze stays near the menu's forward direction.
     const float offAxis = DegreesBetween(engine::Vec3(0, 0, 1), direction);
-    const float cone = 1 - Clamp01((offAxis - kCursorFullConeDegrees) / kCursorFadeDegrees);
+    const float cone = 1 - engine::Clamp01((offAxis - kCursorFullConeDegrees) / kCursorFadeDegrees);
     CursorMaterial->SetFloat(kFade, std::min(cursorFade, cone));
     SkyboxMaterial->SetFloat(kFade, kSkyboxShownFade * cursorFade);
     FogParticleMaterial->SetFloat(kFade, cursorFade);
@@ -247,7 +243,7 @@ void MenuController::ShowSettings() {
 }
 
 void MenuController::CursorProgress(float value) {
-    CursorProgressMaterial->SetFloat(kCircleLerp, Clamp01(value));
+    CursorProgressMaterial->SetFloat(kCircleLerp, engine::Clamp01(value));
 }
 
 void MenuController::OnFocusChanged(bool) {

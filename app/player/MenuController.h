@@ -67,6 +67,7 @@ class MenuController : public engine::Component {
 
   private:
     friend struct AppTrace;
+    friend void ResetSharedState();
 
     void StepBackButton(float dt);
     void HandleGaze();

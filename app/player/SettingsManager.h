@@ -31,6 +31,8 @@ class SettingsManager {
     static std::shared_ptr<const std::vector<Mensurae::UnitGroup*>> GetUnitGroups();
 
   private:
+    friend void ResetSharedState();
+
     static inline std::shared_ptr<const std::vector<Mensurae::UnitGroup*>> cachedUnitGroups;
     static inline UnitSystem cachedUnitGroupsSystem = UnitSystem::Metric;
 };

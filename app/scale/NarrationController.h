@@ -52,6 +52,7 @@ class NarrationController : public engine::Component {
 
   private:
     friend struct AppTrace;
+    friend void ResetSharedState();
 
     float AudioProgress() const;
     void StartNarrationClip(int32_t index);

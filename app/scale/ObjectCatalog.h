@@ -9,9 +9,15 @@
 // "models/family/variant.prefab.json". A fault in the catalog (a missing or wrong field, a model that
 // names no prefab) stops the load with an error naming the catalog file and the JSON pointer.
 #include <string>
+#include <vector>
 
+#include "app/scale/CatalogEntry.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+
+namespace engine {
+class Assets;
+}
 
 namespace app {
 
@@ -22,6 +28,9 @@ class ObjectCatalog : public engine::Component {
 
     // The prefab a model key names; empty when the key is not of the form "family:variant".
     static std::string ModelPrefabPath(const std::string& model);
+    // Reads and checks a whole catalog file, every entry in file order, without making anything. A fault
+    // raises a ContentError naming the file and the JSON pointer.
+    static std::vector<CatalogEntry> Read(engine::Assets& assets, const std::string& file);
 
     void Fields(engine::FieldVisitor& v) override;
     // Reads the whole catalog and every model before it makes the first record, so that a fault leaves no

@@ -1,22 +1,19 @@
 #include "app/scale/ObjectListing.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "app/player/SettingsManager.h"
 #include "app/scale/ScaleDemoSetup.h"
 #include "app/scale/ScalerController.h"
 #include "app/scale/ScalerObject.h"
-#include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScopedPrefs.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -30,32 +27,6 @@ constexpr float kFrameTime = 1.0f / 60;
 // The arrangement runs at the end of the first frame; a few frames are plenty.
 constexpr int kFramesToArrange = 10;
 constexpr int kUsageError = 64;
-
-// For a listing in other units: the setting is written to a throw-away store, and the viewer's store is
-// back in place afterwards.
-class TemporaryUnitSystem {
-  public:
-    explicit TemporaryUnitSystem(UnitSystem system)
-        : previous(&engine::Prefs::Current()),
-          file(std::filesystem::temp_directory_path() /
-               ("tenfold-list-objects-" + std::to_string(::getpid()) + ".json")),
-          store(file) {
-        engine::Prefs::SetCurrent(&store);
-        SettingsManager::ActiveUnitSystem(system);
-    }
-    ~TemporaryUnitSystem() {
-        engine::Prefs::SetCurrent(previous);
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-    }
-    TemporaryUnitSystem(const TemporaryUnitSystem&) = delete;
-    TemporaryUnitSystem& operator=(const TemporaryUnitSystem&) = delete;
-
-  private:
-    engine::Prefs* previous;
-    std::filesystem::path file;
-    engine::Prefs store;
-};
 
 // The float's shortest decimal form, so that 0.7f lists as 0.7 rather than as its binary expansion.
 double Shortest(float value) {
@@ -76,7 +47,7 @@ nlohmann::ordered_json Describe(const ScalerObject& so) {
     entry["angle"] = Shortest(so.Angle);
     entry["height"] = Shortest(so.Height);
     entry["spin"] = Shortest(so.SpinDirection);
-    entry["fixed"] = so.FixedPositionOnly;
+    entry["fixed"] = so.Placement.FixedPositionOnly;
     entry["cutoff"] = Shortest(so.MagnitudeCutoff());
     return entry;
 }
@@ -131,8 +102,12 @@ int RunObjectListing(engine::World& world, const engine::ProgramOptions& options
             return kUsageError;
         }
     }
-    std::optional<TemporaryUnitSystem> temporary;
-    if (units) temporary.emplace(*units);
+    // For a listing in other units the setting goes to a throw-away store; the viewer's is back afterwards.
+    std::optional<engine::ScopedPrefs> throwAwayPrefs;
+    if (units) {
+        throwAwayPrefs.emplace("list-objects");
+        SettingsManager::ActiveUnitSystem(*units);
+    }
     ListObjects(world, out);
     return 0;
 }

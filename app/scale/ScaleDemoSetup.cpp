@@ -23,15 +23,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 void CopyInfo(const ScalerObjectInfo& info, ScalerObject& so) {
     so.Name = info.Name;
     so.Scale(info.Scale);
-    so.ScaleArrangeRatio = info.ScaleArrangeRatio;
-    so.FixedPositionOnly = info.FixedPositionOnly;
-    so.OverrideHeight = info.OverrideHeight;
-    so.NoHeight = info.NoHeight;
-    so.NoHorizontalShift = info.NoHorizontalShift;
-    so.RadiusMod = info.RadiusMod;
-    so.SpinDirectionRotate = info.SpinDirectionRotate;
-    so.ConstantRadius = info.ConstantRadius;
-    so.StayInFrontPlayer = info.StayInFrontPlayer;
+    so.Placement = info.Placement;
 }
 
 }  // namespace
@@ -105,7 +97,7 @@ engine::Task ScaleDemoSetup::ProcessObjects() {
 void ScaleDemoSetup::ArrangeObjects() {
     std::vector<ScalerObject*> list;
     for (ScalerObject* so : GetWorld().FindAll<ScalerObject>())
-        if (!so->FixedPositionOnly) list.push_back(so);
+        if (!so->Placement.FixedPositionOnly) list.push_back(so);
     std::stable_sort(list.begin(), list.end(), [](const ScalerObject* a, const ScalerObject* b) {
         return a->EffectiveScale() < b->EffectiveScale();
     });
@@ -152,7 +144,7 @@ void ScaleDemoSetup::PlaceRing(const std::vector<ScalerObject*>& group, float sp
         member->SpinScaleMeter = largest;
         if (member != smallest) member->AngleOffsetSource = smallest;
         // Each member floats at up to half its own size above the ring plane.
-        if (!member->NoHeight)
+        if (!member->Placement.NoHeight)
             member->Height = engine::Random::Range(0.0f, static_cast<float>(member->Scale()) * 0.5f);
         heading += 360.0f / static_cast<float>(group.size());
         arranged.emplace_back(member);
@@ -162,7 +154,7 @@ void ScaleDemoSetup::PlaceRing(const std::vector<ScalerObject*>& group, float sp
 void ScaleDemoSetup::ActivateObjects() {
     for (ScalerObject* so : GetWorld().FindAll<ScalerObject>()) {
         so->Initialize();
-        if (so->FixedPositionOnly) arranged.emplace_back(so);
+        if (so->Placement.FixedPositionOnly) arranged.emplace_back(so);
     }
 }
 

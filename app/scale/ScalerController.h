@@ -50,6 +50,8 @@ class ScalerController : public engine::Component {
     void OnTick() override;
 
   private:
+    friend void ResetSharedState();
+
     void FollowNarration();
     void PlayClipCues();
     void FollowUser(float dt);

@@ -124,23 +124,15 @@ float ScalerObject::CutoffFrom(const ScalerController& controller) const {
 }
 
 void ScalerObject::Fields(engine::FieldVisitor& v) {
-    v("FixedPositionOnly", FixedPositionOnly);
+    Placement.Fields(v);
     v("FixedPosition", FixedPosition);
     v("Name", Name);
     v("Scale", _scale);
-    v("ScaleArrangeRatio", ScaleArrangeRatio);
     v("SpinScaleMeter", SpinScaleMeter);
     v("SpinDirection", SpinDirection);
-    v("SpinDirectionRotate", SpinDirectionRotate);
     v("Radius", Radius);
     v("Angle", Angle);
     v("Height", Height);
-    v("NoHeight", NoHeight);
-    v("RadiusMod", RadiusMod);
-    v("ConstantRadius", ConstantRadius);
-    v("StayInFrontPlayer", StayInFrontPlayer);
-    v("NoHorizontalShift", NoHorizontalShift);
-    v("OverrideHeight", OverrideHeight);
     v("MagnitudeCutoffOverride", MagnitudeCutoffOverride);
     v("NoInfo", NoInfo);
     v("AngleOffsetSource", AngleOffsetSource);
@@ -164,7 +156,7 @@ void ScalerObject::OnCreate() {
 void ScalerObject::Initialize() {
     CollectRenderers();
     const engine::Bounds bounds = MeasureModel();
-    modelHeight = OverrideHeight >= 0 ? OverrideHeight : bounds.Size().y;
+    modelHeight = Placement.OverrideHeight >= 0 ? Placement.OverrideHeight : bounds.Size().y;
     MeasureBasePoint(bounds);
     AlignDepth(bounds);
     const bool anchored = ApplyAnchors();
@@ -189,7 +181,8 @@ engine::Bounds ScalerObject::MeasureModel() const {
 }
 
 void ScalerObject::ApplySpinRotation() {
-    const engine::Quat turn = glm::angleAxis(glm::radians(-(SpinDirectionRotate * SpinDirection)), kUp);
+    const engine::Quat turn =
+        glm::angleAxis(glm::radians(-(Placement.SpinDirectionRotate * SpinDirection)), kUp);
     objectHolder->SetLocalRotation(objectHolder->LocalRotation() * turn);
 }
 
@@ -215,7 +208,7 @@ void ScalerObject::MeasureBasePoint(const engine::Bounds& bounds) {
 // The frame tick turns the object's forward axis away from the viewer, so pulling a model thinner than one
 // unit towards -z puts its front face where a one-unit-deep model's would be.
 void ScalerObject::AlignDepth(const engine::Bounds& bounds) {
-    if (NoHorizontalShift) return;
+    if (Placement.NoHorizontalShift) return;
     const float depth = std::min(1.0f, bounds.Size().z);
     const engine::Vec3 shift = engine::Vec3(0, 0, -1) * (0.5f - 0.5f * depth);
     objectHolder->SetPosition(objectHolder->Position() + shift);
@@ -305,9 +298,9 @@ void ScalerObject::OnTick() {
         return;
     }
     const float dt = engine::Time::DeltaTime();
-    if (StayInFrontPlayer) FollowGaze(dt);
+    if (Placement.StayInFrontPlayer) FollowGaze(dt);
     if (fade != lastFade) WriteFade(fade);
-    const engine::Quat yaw = FixedPositionOnly ? PlaceFixed() : PlaceOnRing(a, scale, dt);
+    const engine::Quat yaw = Placement.FixedPositionOnly ? PlaceFixed() : PlaceOnRing(a, scale, dt);
     GetNode().SetLocalScale(engine::Vec3(a));
     if (!NoInfo) PlaceLocationStick(a, yaw);
     lastFade = fade;
@@ -361,8 +354,8 @@ void ScalerObject::WriteFade(float fade) {
 // Returns the object's turn about the up axis, which the location stick follows.
 engine::Quat ScalerObject::PlaceFixed() {
     engine::Node& node = GetNode();
-    if (StayInFrontPlayer) {
-        node.SetLocalPosition(Turned(ConstantRadius, currentFrontAngle));
+    if (Placement.StayInFrontPlayer) {
+        node.SetLocalPosition(Turned(Placement.ConstantRadius, currentFrontAngle));
         // The label's forward axis points away from the viewer's eye.
         if (textInfo)
             textInfo->SetLocalRotation(
@@ -384,8 +377,8 @@ engine::Quat ScalerObject::PlaceOnRing(float a, float scale, float dt) {
         AngleOffset += SpinDirection * (dt / slowdown) * 15;
         if (std::isnan(AngleOffset)) AngleOffset = 0;
     }
-    const float r = Radius * RadiusMod / scale;
-    const float heading = StayInFrontPlayer ? currentFrontAngle : Angle + AngleOffset;
+    const float r = Radius * Placement.RadiusMod / scale;
+    const float heading = Placement.StayInFrontPlayer ? currentFrontAngle : Angle + AngleOffset;
     const float half = glm::radians(heading) / 2;
     const engine::Quat yaw(std::cos(half), 0, std::sin(half), 0);
     // (0, 0, r + 0.4) turned by the heading, raised by the height; the 0.4 keeps even the innermost ring out

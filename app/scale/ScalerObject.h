@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/player/UnitSystem.h"
+#include "app/scale/ScalerPlacement.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -53,22 +54,14 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
   public:
     // Read by every tick too, so it stands beside the fields above.
     std::optional<float> MagnitudeCutoffOverride;
-    bool FixedPositionOnly = false;
+    ScalerPlacement Placement;  // copied from the authoring record, or authored
     engine::Vec3 FixedPosition{0, 0, 0};
     std::string Name;
-    float ScaleArrangeRatio = 1;
     float SpinScaleMeter = 1;  // the largest effective size on this object's ring
     float SpinDirection = 1;
-    float SpinDirectionRotate = 0;
     float Radius = 0;  // ring radius in metres
     float Angle = 0;   // base heading on the ring, degrees
     float Height = 0;  // metres above the ring plane
-    bool NoHeight = false;
-    float RadiusMod = 1;
-    float ConstantRadius = 0;
-    bool StayInFrontPlayer = false;
-    bool NoHorizontalShift = false;
-    float OverrideHeight = -1;
     bool NoInfo = false;
     engine::Ref<ScalerObject> AngleOffsetSource;  // the ring member whose spin this one copies
     float AngleOffset = 0;                        // accumulated spin, degrees
@@ -77,7 +70,7 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     double Scale() const { return _scale; }
     void Scale(double metres);
     // The size the arrangement sorts and spaces by.
-    float EffectiveScale() const { return _scalef * ScaleArrangeRatio; }
+    float EffectiveScale() const { return _scalef * Placement.ScaleArrangeRatio; }
     // Orders of magnitude between own size and the viewed scale at the last update.
     float LastScaleMagnitude() const;
     // Opacity at the last update, 0..1.
@@ -103,6 +96,8 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     void OnTick() override;
 
   private:
+    friend void ResetSharedState();
+
     void CollectRenderers();
     void MeasureBasePoint(const engine::Bounds& bounds);
     void AlignDepth(const engine::Bounds& bounds);
@@ -122,7 +117,6 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     engine::Quat PlaceOnRing(float a, float scale, float dt);
     void PlaceLocationStick(float a, engine::Quat yaw);
     engine::Vec3 BasePoint() const;
-
 
     double _scale = 0;
     engine::Ref<engine::Node> objectHolder;

@@ -1,9 +1,10 @@
 #pragma once
 // The authoring record of one object of known size: it sits on the node of an authored model and tells the
-// arrangement what to make of it. It has no behaviour; the arrangement copies every field into the scaler
-// object it wraps the model in.
+// arrangement what to make of it. It has no behaviour; the arrangement copies its name, size and placement
+// into the scaler object it wraps the model in.
 #include <string>
 
+#include "app/scale/ScalerPlacement.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 
@@ -13,15 +14,7 @@ class ScalerObjectInfo : public engine::Component {
   public:
     std::string Name;
     double Scale = 1;  // metres
-    float ScaleArrangeRatio = 1;
-    bool FixedPositionOnly = false;
-    bool StayInFrontPlayer = false;
-    float ConstantRadius = 0;
-    bool NoHeight = false;
-    bool NoHorizontalShift = false;
-    float RadiusMod = 1;
-    float SpinDirectionRotate = 0;
-    float OverrideHeight = -1;
+    ScalerPlacement Placement;
 
     void Fields(engine::FieldVisitor& v) override;
 };

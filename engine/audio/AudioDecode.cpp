@@ -1,12 +1,11 @@
 #include "engine/audio/AudioDecode.h"
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <vector>
 
+#include "engine/audio/WavChunks.h"
 #include "engine/core/ContentError.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -18,53 +17,21 @@ namespace {
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
-constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 [[noreturn]] void Fail(const std::string& name, const std::string& message) {
     throw ContentError(name, "", message);
-}
-
-uint32_t Read16(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t Read32(const uint8_t* p) {
-    return Read16(p) | Read16(p + 2) << 16;
-}
-
-struct WavFormat {
-    uint16_t tag = 0;
-    int channels = 0;
-    int sampleRate = 0;
-    int blockAlign = 0;
-    int bits = 0;
-};
-
-WavFormat ReadFormat(std::span<const uint8_t> chunk, const std::string& name) {
-    if (chunk.size() < 16) Fail(name, "WAV format chunk is too short");
-    WavFormat f;
-    f.tag = static_cast<uint16_t>(Read16(&chunk[0]));
-    f.channels = static_cast<int>(Read16(&chunk[2]));
-    f.sampleRate = static_cast<int>(Read32(&chunk[4]));
-    f.blockAlign = static_cast<int>(Read16(&chunk[12]));
-    f.bits = static_cast<int>(Read16(&chunk[14]));
-    if (f.tag == kFormatExtensible) {
-        // The extensible header carries the real format in the first two bytes of its sub-format.
-        if (chunk.size() < 26) Fail(name, "WAV extensible format chunk is too short");
-        f.tag = static_cast<uint16_t>(Read16(&chunk[24]));
-    }
-    return f;
 }
 
 // One sample at `p` as a float in −1..1.
 float ReadSample(const uint8_t* p, const WavFormat& f) {
     if (f.tag == kFormatFloat) {
         if (f.bits == 32) {
-            const uint32_t bits = Read32(p);
+            const uint32_t bits = ReadLe32(p);
             float v;
             std::memcpy(&v, &bits, sizeof v);
             return v;
         }
-        const uint64_t bits = uint64_t(Read32(p)) | uint64_t(Read32(p + 4)) << 32;
+        const uint64_t bits = uint64_t(ReadLe32(p)) | uint64_t(ReadLe32(p + 4)) << 32;
         double v;
         std::memcpy(&v, &bits, sizeof v);
         return static_cast<float>(v);
@@ -73,13 +40,13 @@ float ReadSample(const uint8_t* p, const WavFormat& f) {
         case 8:  // unsigned, centred on 128
             return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
         case 16:
-            return static_cast<float>(static_cast<int16_t>(Read16(p))) / 32768.0f;
+            return static_cast<float>(static_cast<int16_t>(ReadLe16(p))) / 32768.0f;
         case 24: {
-            const int32_t v = static_cast<int32_t>(Read16(p) << 8 | uint32_t(p[2]) << 24) >> 8;
+            const int32_t v = static_cast<int32_t>(ReadLe16(p) << 8 | uint32_t(p[2]) << 24) >> 8;
             return static_cast<float>(v) / 8388608.0f;
         }
         default:
-            return static_cast<float>(static_cast<int32_t>(Read32(p))) / 2147483648.0f;
+            return static_cast<float>(static_cast<int32_t>(ReadLe32(p))) / 2147483648.0f;
     }
 }
 
@@ -105,33 +72,20 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& file, const std::stri
 }  // namespace
 
 std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, const std::string& name) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(&bytes[8], "WAVE", 4) != 0)
-        Fail(name, "not a WAV file (no RIFF/WAVE header)");
-    std::optional<WavFormat> format;
-    std::span<const uint8_t> data;
-    bool haveData = false;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        const uint32_t declared = Read32(&bytes[at + 4]);
-        // Writers that stream often leave the size unset; a chunk never reaches past the file.
-        const size_t size = std::min<size_t>(declared, bytes.size() - at - 8);
-        const std::span<const uint8_t> body = bytes.subspan(at + 8, size);
-        if (std::memcmp(&bytes[at], "fmt ", 4) == 0) format = ReadFormat(body, name);
-        if (std::memcmp(&bytes[at], "data", 4) == 0) {
-            data = body;
-            haveData = true;
-        }
-        at += 8 + size + (size & 1);  // chunks are padded to even sizes
+    WavChunks chunks;
+    try {
+        chunks = ReadWavChunks(bytes);
+    } catch (const WavError& e) {
+        Fail(name, e.what());
     }
-    if (!format) Fail(name, "WAV has no format chunk");
-    if (!haveData) Fail(name, "WAV has no data chunk");
-    CheckFormat(*format, name);
-    const size_t bytesPerSample = static_cast<size_t>(format->bits / 8);
-    const size_t frames = data.size() / static_cast<size_t>(format->blockAlign);
-    std::vector<float> samples(frames * static_cast<size_t>(format->channels));
+    const WavFormat& format = chunks.format;
+    CheckFormat(format, name);
+    const uint8_t* data = bytes.data() + chunks.dataOffset;
+    const size_t bytesPerSample = static_cast<size_t>(format.bits / 8);
+    std::vector<float> samples(chunks.Frames() * static_cast<size_t>(format.channels));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = ReadSample(&data[i * bytesPerSample], *format);
-    return std::make_shared<AudioClip>(std::move(samples), format->channels, format->sampleRate);
+        samples[i] = ReadSample(&data[i * bytesPerSample], format);
+    return std::make_shared<AudioClip>(std::move(samples), format.channels, format.sampleRate);
 }
 
 std::shared_ptr<AudioClip> DecodeOgg(std::span<const uint8_t> bytes, const std::string& name) {

@@ -31,6 +31,19 @@ std::string Shorten(const nlohmann::json& j) {
 
 }  // namespace
 
+std::string JoinPointer(const std::string& pointer, const std::string& token) {
+    std::string out = pointer + "/";
+    for (char c : token) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string ReadContentText(Assets& assets, const std::string& path) {
     const auto file = assets.Resolve(path);
     std::ifstream in(file, std::ios::binary);

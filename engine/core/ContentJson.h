@@ -7,6 +7,9 @@ namespace engine {
 
 class Assets;
 
+// `pointer` followed by one more JSON pointer token, escaped ("a/b" becomes "a~1b").
+std::string JoinPointer(const std::string& pointer, const std::string& token);
+
 // Parses a content file; bad JSON raises ContentError with the line and column.
 nlohmann::json ReadContentJson(Assets& assets, const std::string& path);
 // Reads a whole content file as text.

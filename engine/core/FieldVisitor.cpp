@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/NearestName.h"
 #include "engine/core/Node.h"
 #include "engine/render/AnimationCurve.h"
@@ -110,8 +111,39 @@ class JsonSaveVisitor : public FieldVisitor {
 
 }  // namespace
 
+FieldLoadContext::FieldLoadContext(std::string file_, std::string pointer_)
+    : file(std::move(file_)), pointer(std::move(pointer_)) {}
+
 void FieldLoadContext::Fail(const std::string& message) const {
-    throw ContentError(File(), Pointer(), message);
+    throw ContentError(file, pointer, message);
+}
+
+Object* FieldLoadContext::ResolveReference(const std::string& id) {
+    Fail("reference \"#" + id + "\": only scene files hold nodes and components to refer to");
+}
+
+void FieldLoadContext::PushPointer(const std::string& token) {
+    pointer = JoinPointer(pointer, token);
+}
+
+void FieldLoadContext::PopPointer() {
+    // Escaped tokens hold no '/', so the last one starts at the last slash.
+    const size_t slash = pointer.rfind('/');
+    pointer.resize(slash == std::string::npos ? 0 : slash);
+}
+
+void FieldLoadContext::MoveTo(std::string file_, std::string pointer_) {
+    file = std::move(file_);
+    pointer = std::move(pointer_);
+}
+
+std::shared_ptr<void> FieldLoadContext::LoadAssetErased(
+    const std::function<std::shared_ptr<void>()>& load) const {
+    try {
+        return load();
+    } catch (const ContentError& e) {
+        Fail(std::string("asset ") + e.what());
+    }
 }
 
 // ---- scalar fields ----

@@ -5,8 +5,8 @@
 #include <concepts>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -64,27 +64,36 @@ class CloneMap {
     virtual Object* Remap(Object* original) const = 0;
 };
 
-// What field loading needs from the scene loader: where it is (for messages), how to find `#id`
-// references and assets.
+// What field loading needs from its loader: where it is (for messages), how to find `#id` references and
+// assets. Content files other than scenes hold no ids, so this base refuses every reference; the scene
+// loader resolves them.
 class FieldLoadContext {
   public:
+    // Loading starts at `pointer` (a JSON pointer) in the content file `file`.
+    explicit FieldLoadContext(std::string file = {}, std::string pointer = {});
     virtual ~FieldLoadContext() = default;
     // Throws a ContentError naming the file and the pointer of the value being loaded.
     [[noreturn]] void Fail(const std::string& message) const;
-    virtual std::string File() const = 0;
-    virtual std::string Pointer() const = 0;
-    virtual Object* ResolveReference(const std::string& id) = 0;
-    virtual void PushPointer(const std::string& token) = 0;
-    virtual void PopPointer() = 0;
+    const std::string& File() const { return file; }
+    const std::string& Pointer() const { return pointer; }
+    virtual Object* ResolveReference(const std::string& id);
+    void PushPointer(const std::string& token);
+    void PopPointer();
     template <class T>
     std::shared_ptr<T> LoadAsset(const std::string& path) {
-        return std::static_pointer_cast<T>(
-            LoadAssetErased(path, [&] { return Assets::Current().Load<T>(path); }));
+        return std::static_pointer_cast<T>(LoadAssetErased([&] { return Assets::Current().Load<T>(path); }));
     }
 
   protected:
-    virtual std::shared_ptr<void> LoadAssetErased(const std::string& path,
-                                                  const std::function<std::shared_ptr<void>()>& load) = 0;
+    // Where the next values come from.
+    void MoveTo(std::string file, std::string pointer);
+
+  private:
+    // A fault in the asset is reported at the field that names it.
+    std::shared_ptr<void> LoadAssetErased(const std::function<std::shared_ptr<void>()>& load) const;
+
+    std::string file;
+    std::string pointer;
 };
 
 // ---- helpers the templates below call, defined with the JSON library ----

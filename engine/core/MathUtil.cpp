@@ -5,11 +5,11 @@
 
 namespace engine {
 
-namespace {
-
 float Clamp01(float t) {
     return std::clamp(t, 0.0f, 1.0f);
 }
+
+namespace {
 
 // The smoothing factors shared by the scalar and vector forms of SmoothDamp.
 struct Damping {

@@ -9,6 +9,9 @@ namespace engine {
 // The engine's float epsilon: the smallest positive float (a denormal), not the spacing of floats near 1.
 inline constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
 
+// t clamped to 0..1.
+float Clamp01(float t);
+
 // a + (b − a)·t with t clamped to 0..1.
 float Lerp(float a, float b, float t);
 Vec3 Lerp(Vec3 a, Vec3 b, float t);

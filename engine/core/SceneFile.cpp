@@ -25,23 +25,6 @@ constexpr std::string_view kNodeKeys[] = {"id",       "name",  "tag",        "la
                                           "rotation", "scale", "components", "children", "prefab"};
 constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"};
 
-std::string EscapePointerToken(const std::string& token) {
-    std::string out;
-    for (char c : token) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string Join(const std::string& pointer, const std::string& token) {
-    return pointer + "/" + EscapePointerToken(token);
-}
-
 class Parser {
   public:
     Parser(Assets& assets_, std::string file_, int depth_)
@@ -52,7 +35,7 @@ class Parser {
         desc.file = file;
         if (!doc.is_object()) Fail("", "a scene file holds an object with a list \"nodes\"");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "nodes") Fail(Join("", it.key()), UnknownKeyMessage(it.key(), kSceneKeys));
+            if (it.key() != "nodes") Fail(JoinPointer("", it.key()), UnknownKeyMessage(it.key(), kSceneKeys));
         auto nodes = doc.find("nodes");
         if (nodes == doc.end() || !nodes->is_array()) Fail("/nodes", "a scene file holds a list \"nodes\"");
         for (size_t i = 0; i < nodes->size(); ++i)
@@ -85,12 +68,13 @@ class Parser {
         if (!j.is_object()) Fail(pointer, "expected a node object, got " + j.dump());
         NodeDesc node;
         if (auto prefab = j.find("prefab"); prefab != j.end())
-            node = LoadPrefab(ReadString(*prefab, Join(pointer, "prefab")), Join(pointer, "prefab"));
+            node = LoadPrefab(ReadString(*prefab, JoinPointer(pointer, "prefab")),
+                              JoinPointer(pointer, "prefab"));
         node.file = file;
         node.pointer = pointer;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const std::string at = Join(pointer, key);
+            const std::string at = JoinPointer(pointer, key);
             const json& v = it.value();
             if (key == "id") {
                 node.id = ReadString(v, at);
@@ -134,7 +118,7 @@ class Parser {
         c.fields = json::object();
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            const std::string at = Join(pointer, key);
+            const std::string at = JoinPointer(pointer, key);
             if (key == "type") {
                 const std::string name = ReadString(it.value(), at);
                 c.type = ComponentRegistry::Find(name);
@@ -207,32 +191,12 @@ class SceneBuilder : public FieldLoadContext {
 
     const std::vector<Node*>& Roots() const { return roots; }
 
-    std::string File() const override { return currentFile; }
-    std::string Pointer() const override { return pointer; }
-
     Object* ResolveReference(const std::string& id) override {
         if (auto it = ids.find(id); it != ids.end()) {
             if (!it->second) Fail("reference \"#" + id + "\" is ambiguous: several nodes carry that name");
             return it->second;
         }
         Fail("reference \"#" + id + "\" names nothing in this file");
-    }
-
-    void PushPointer(const std::string& token) override { pointer = Join(pointer, token); }
-    void PopPointer() override {
-        // Escaped tokens hold no '/', so the last one starts at the last slash.
-        const size_t slash = pointer.rfind('/');
-        pointer.resize(slash == std::string::npos ? 0 : slash);
-    }
-
-  protected:
-    std::shared_ptr<void> LoadAssetErased(const std::string&,
-                                          const std::function<std::shared_ptr<void>()>& load) override {
-        try {
-            return load();
-        } catch (const ContentError& e) {
-            Fail(std::string("asset ") + e.what());
-        }
     }
 
   private:
@@ -261,7 +225,7 @@ class SceneBuilder : public FieldLoadContext {
         auto [it, inserted] = ids.emplace(id, object);
         if (!inserted && it->second != object) {
             if (explicitId && explicitIds.count(id))
-                throw ContentError(currentFile, "", "duplicate id \"" + id + "\"");
+                throw ContentError(File(), "", "duplicate id \"" + id + "\"");
             if (explicitId)
                 it->second = object;
             else if (!explicitIds.count(id))
@@ -271,8 +235,7 @@ class SceneBuilder : public FieldLoadContext {
     }
 
     void LoadFields(const ComponentDesc& d, Component& c) {
-        currentFile = d.file;
-        pointer = Join(d.pointer, "fields");
+        MoveTo(d.file, JoinPointer(d.pointer, "fields"));
         fields::LoadObject(d.fields, *this, [&c](FieldVisitor& v) { c.Fields(v); });
     }
 
@@ -282,8 +245,6 @@ class SceneBuilder : public FieldLoadContext {
     std::vector<std::pair<const ComponentDesc*, Component*>> pending;
     std::unordered_map<std::string, Object*> ids;
     std::set<std::string> explicitIds;
-    std::string currentFile;
-    std::string pointer;
 };
 
 }  // namespace

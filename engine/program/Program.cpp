@@ -1,7 +1,5 @@
 #include "engine/program/Program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/ScopedPrefs.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/program/InputScript.h"
@@ -133,30 +132,6 @@ void TakeDueScreenshots(Platform& platform, std::vector<ScreenshotRequest>& pend
     }
 }
 
-// The store of a run without a display: the run shows the journey as a first-time viewer meets it, and
-// leaves the viewer's own settings alone. The viewer's store is back in place when it goes, also when the
-// run ends in an error.
-class ThrowAwayPrefs {
-  public:
-    ThrowAwayPrefs()
-        : previous(&Prefs::Current()),
-          store(std::filesystem::temp_directory_path() /
-                ("tenfold-no-display-" + std::to_string(::getpid()) + ".json")) {
-        Prefs::SetCurrent(&store);
-    }
-    ~ThrowAwayPrefs() {
-        Prefs::SetCurrent(previous);
-        std::error_code ignored;
-        std::filesystem::remove(store.File(), ignored);
-    }
-    ThrowAwayPrefs(const ThrowAwayPrefs&) = delete;
-    ThrowAwayPrefs& operator=(const ThrowAwayPrefs&) = delete;
-
-  private:
-    Prefs* previous;
-    Prefs store;
-};
-
 int Run(ProgramOptions options, const ProgramHooks& hooks) {
     RegisterEngineComponents();
     RegisterRenderComponents();
@@ -181,9 +156,11 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     const bool prefsGiven = !options.prefs.empty();
     std::optional<NoDisplayRun> sheetRun;
     std::unique_ptr<Platform> platform = OpenPlatform(options, world, sheetRun);
-    std::optional<ThrowAwayPrefs> throwAwayPrefs;
+    // A run without a display shows the journey as a first-time viewer meets it, and leaves the viewer's
+    // own settings alone.
+    std::optional<ScopedPrefs> throwAwayPrefs;
     if (sheetRun && !prefsGiven) {
-        throwAwayPrefs.emplace();
+        throwAwayPrefs.emplace("no-display");
         std::cerr << "tenfold: the run starts from the first-run settings and leaves your own alone\n";
     }
     // The contact sheet's captions read the trace's keys, so they are filled for it too.

@@ -1,11 +1,13 @@
 #pragma once
-// A world with a preference store on a fresh temporary file, stepped at a fixed frame time.
+// A world with a preference store on a fresh temporary file, stepped at a fixed frame time. The app's shared
+// state is put back first, so a test meets the app as a fresh run of the program would, whatever ran before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/AppComponents.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 
@@ -23,6 +25,7 @@ class AppTestWorld : public ::testing::Test {
         std::filesystem::create_directories(dir);
         prefs = std::make_unique<engine::Prefs>(dir / "prefs.json");
         engine::Prefs::SetCurrent(prefs.get());
+        ResetSharedState();
         world = std::make_unique<engine::World>();
     }
 

@@ -13,7 +13,7 @@ class AttentionScene : public ScaleScene {
   protected:
     AttentionScene() {
         object = &AddObject("Owl", 1);
-        object->FixedPositionOnly = true;
+        object->Placement.FixedPositionOnly = true;
         object->NoInfo = true;
         Arrange();
         controller->ScaleMagnitude = 1;  // one order of magnitude: inside the default window

@@ -62,16 +62,6 @@ class MenuScene : public AppTestWorld {
         RegisterAppComponents();
         world->Service().assets.SetRoots({TENFOLD_SOURCE_DIR "/tests/app", TENFOLD_SOURCE_DIR "/content"});
         world->Scenes().SetThreaded(false);
-        ResetStatics();
-    }
-
-    // The statics that outlive a world; a fresh run of the program starts with these values.
-    static void ResetStatics() {
-        PlayerController::FadeView = false;
-        MenuController::LoadingProgress = 0;
-        MenuController::BackDownTime = 0;
-        NarrationController::BlockNext = false;
-        ScalerController::ScaleSource = ScalerController::ControlSource::User;
     }
 
     // Builds the menu scene in one creation batch, as a scene load would. `withFlow` adds the flow

@@ -59,8 +59,8 @@ TEST_F(ObjectCatalogTest, EveryEntryBecomesARecordWithItsModelBeforeTheArrangeme
 
     const ScalerObjectInfo& sand = *records.at("Grain of sand");
     EXPECT_DOUBLE_EQ(sand.Scale, 0.0005);
-    EXPECT_FALSE(sand.NoHeight);
-    EXPECT_FLOAT_EQ(sand.RadiusMod, 1);
+    EXPECT_FALSE(sand.Placement.NoHeight);
+    EXPECT_FLOAT_EQ(sand.Placement.RadiusMod, 1);
     // The model hangs below the record, so that the arrangement keeps it when it drops the record's own
     // placeholder mesh.
     ASSERT_NE(sand.GetNode().FindChild("Pebble"), nullptr);
@@ -68,15 +68,15 @@ TEST_F(ObjectCatalogTest, EveryEntryBecomesARecordWithItsModelBeforeTheArrangeme
 
     const ScalerObjectInfo& person = *records.at("Person");
     EXPECT_DOUBLE_EQ(person.Scale, 1.7);
-    EXPECT_TRUE(person.NoHeight);
-    EXPECT_FLOAT_EQ(person.RadiusMod, 1.5f);
+    EXPECT_TRUE(person.Placement.NoHeight);
+    EXPECT_FLOAT_EQ(person.Placement.RadiusMod, 1.5f);
     EXPECT_NE(person.GetNode().FindChild("Figure/Body"), nullptr);
 
     const ScalerObjectInfo& sign = *records.at("Sign");
-    EXPECT_TRUE(sign.FixedPositionOnly);
-    EXPECT_TRUE(sign.StayInFrontPlayer);
-    EXPECT_FLOAT_EQ(sign.ConstantRadius, 3);
-    EXPECT_FLOAT_EQ(sign.OverrideHeight, 0.5f);
+    EXPECT_TRUE(sign.Placement.FixedPositionOnly);
+    EXPECT_TRUE(sign.Placement.StayInFrontPlayer);
+    EXPECT_FLOAT_EQ(sign.Placement.ConstantRadius, 3);
+    EXPECT_FLOAT_EQ(sign.Placement.OverrideHeight, 0.5f);
     // Two entries share a model; each has its own copy of it.
     EXPECT_NE(sign.GetNode().FindChild("Pebble"), sand.GetNode().FindChild("Pebble"));
 
@@ -90,8 +90,8 @@ TEST_F(ObjectCatalogTest, EveryEntryBecomesARecordWithItsModelBeforeTheArrangeme
     ASSERT_EQ(arranged.size(), 3u);
     EXPECT_DOUBLE_EQ(arranged.at("Person")->Scale(), 1.7);
     EXPECT_EQ(arranged.at("Person")->LabelText(), "Person\n<size=-4>(1.70 m)</size>");
-    EXPECT_TRUE(arranged.at("Sign")->FixedPositionOnly);
-    EXPECT_FLOAT_EQ(arranged.at("Person")->RadiusMod, 1.5f);
+    EXPECT_TRUE(arranged.at("Sign")->Placement.FixedPositionOnly);
+    EXPECT_FLOAT_EQ(arranged.at("Person")->Placement.RadiusMod, 1.5f);
 }
 
 TEST_F(ObjectCatalogTest, AFaultInTheCatalogStopsTheLoadNamingTheFileAndThePlace) {
@@ -108,10 +108,11 @@ TEST_F(ObjectCatalogTest, AFaultInTheCatalogStopsTheLoadNamingTheFileAndThePlace
         {R"({"name": "Earth", "model": "test:pebble"})", "/objects/0/size", "every object needs its size"},
         {R"({"name": "Earth", "size": -3, "model": "test:pebble"})", "/objects/0/size",
          "a size is a positive number of metres"},
-        {R"({"name": "Earth", "size": "big", "model": "test:pebble"})", "/objects/0/size", "expected a size"},
+        {R"({"name": "Earth", "size": "big", "model": "test:pebble"})", "/objects/0/size",
+         "expected a number"},
         {R"({"size": 1, "model": "test:pebble"})", "/objects/0/name", "every object needs a \"name\""},
         {R"({"name": "Earth", "size": 1, "model": "test:pebble", "NoHieght": true})", "/objects/0/NoHieght",
-         "unknown key \"NoHieght\"; did you mean \"NoHeight\"?"},
+         "unknown field \"NoHieght\"; did you mean \"NoHeight\"?"},
         {R"({"name": "Earth", "size": 1, "model": "test:pebble", "NoHeight": 1})", "/objects/0/NoHeight",
          "expected true or false"},
         {R"({"name": "Earth", "size": 1, "model": "test:pebble", "RadiusMod": "wide"})",

@@ -17,7 +17,6 @@ constexpr uint32_t kScaleLayers = 0x6;
 class PlayerControllerTest : public testing::AppTestWorld {
   protected:
     PlayerControllerTest() {
-        PlayerController::FadeView = false;
         rig = &world->CreateNode("Rig");
         head = &world->CreateNode("Head", rig);
         overlay = &world->CreateNode("Overlay", head);

@@ -16,7 +16,7 @@ class ScaleCircleTest : public testing::ScaleScene {
     ScaleCircle& AddRing(int power) {
         ScalerObject& so = AddObject("Ring " + std::to_string(power), std::pow(10.0, power));
         so.NoInfo = true;
-        so.FixedPositionOnly = true;
+        so.Placement.FixedPositionOnly = true;
         engine::Node& spinner = world->CreateNode("Spinner", &so.GetNode());
         auto* label = spinner.AddComponent<engine::TextMesh>();
         engine::Node& circle = world->CreateNode("Circle", &so.GetNode());

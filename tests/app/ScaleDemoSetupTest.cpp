@@ -25,11 +25,11 @@ class ScaleDemoSetupTest : public testing::ScaleScene {
 
 TEST_F(ScaleDemoSetupTest, WrapsEachInfoWithItsModelIntoAScalerObject) {
     ScalerObjectInfo& info = AddInfo("Moon", 3.47e6);
-    info.ScaleArrangeRatio = 0.5f;
-    info.RadiusMod = 2;
-    info.OverrideHeight = 0.75f;
-    info.StayInFrontPlayer = true;
-    info.ConstantRadius = 3;
+    info.Placement.ScaleArrangeRatio = 0.5f;
+    info.Placement.RadiusMod = 2;
+    info.Placement.OverrideHeight = 0.75f;
+    info.Placement.StayInFrontPlayer = true;
+    info.Placement.ConstantRadius = 3;
     engine::Node& model = info.GetNode();
     model.SetPosition({5, 6, 7});
     model.SetLocalScale({2, 2, 2});
@@ -38,10 +38,10 @@ TEST_F(ScaleDemoSetupTest, WrapsEachInfoWithItsModelIntoAScalerObject) {
     const ScalerObject& so = Object("Moon");
     EXPECT_EQ(so.Scale(), 3.47e6);
     EXPECT_FLOAT_EQ(so.EffectiveScale(), 3.47e6f * 0.5f);
-    EXPECT_EQ(so.RadiusMod, 2);
-    EXPECT_EQ(so.OverrideHeight, 0.75f);
-    EXPECT_TRUE(so.StayInFrontPlayer);
-    EXPECT_EQ(so.ConstantRadius, 3);
+    EXPECT_EQ(so.Placement.RadiusMod, 2);
+    EXPECT_EQ(so.Placement.OverrideHeight, 0.75f);
+    EXPECT_TRUE(so.Placement.StayInFrontPlayer);
+    EXPECT_EQ(so.Placement.ConstantRadius, 3);
     EXPECT_EQ(model.Parent(), &ModelHolder(so));
     EXPECT_EQ(model.LocalPosition(), engine::Vec3(0));
     EXPECT_EQ(model.LocalScale(), engine::Vec3(2));
@@ -56,7 +56,7 @@ TEST_F(ScaleDemoSetupTest, WrapsEachInfoWithItsModelIntoAScalerObject) {
 
 TEST_F(ScaleDemoSetupTest, ASingleObjectIsAloneOnTheInnermostRing) {
     ScalerObjectInfo& info = AddInfo("Ant", 0.004);
-    info.SpinDirectionRotate = 30;
+    info.Placement.SpinDirectionRotate = 30;
     Arrange();
     const ScalerObject& so = Object("Ant");
     EXPECT_FLOAT_EQ(so.Radius, 0.7f * 0.004f);
@@ -119,9 +119,9 @@ TEST_F(ScaleDemoSetupTest, SmallerMembersStandNearerByHalfTheirSizeDifference) {
 }
 
 TEST_F(ScaleDemoSetupTest, FixedObjectsAreInitialisedButGetNoRingAndNoHeightKeepsTheAuthoredHeight) {
-    AddInfo("Sign", 1).FixedPositionOnly = true;
+    AddInfo("Sign", 1).Placement.FixedPositionOnly = true;
     ScalerObject& floating = AddObject("Cloud", 1);
-    floating.NoHeight = true;
+    floating.Placement.NoHeight = true;
     floating.Height = 3;
     Arrange();
     const ScalerObject& sign = Object("Sign");

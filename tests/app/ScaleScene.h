@@ -14,7 +14,6 @@
 #include "app/scale/ScalerController.h"
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
-#include "app/scale/ScrollTutorial.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Node.h"
 #include "engine/render/BuiltinMeshes.h"
@@ -42,7 +41,6 @@ class ScaleScene : public AppTestWorld {
     ScaleScene() {
         Mensurae::Culture::SetCurrent("en-US");
         ScalerController::ScaleSource = ScalerController::ControlSource::Code;
-        ScrollTutorial::Show = false;
         BuildRig();
         engine::Node& controllerNode = world->CreateNode("Scaler");
         controller = &Create<ScalerController>(controllerNode, [](ScalerController& c) {

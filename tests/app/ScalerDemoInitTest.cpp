@@ -276,7 +276,6 @@ class EndOfNarrationTest : public FlowTest, public ::testing::WithParamInterface
 TEST_P(EndOfNarrationTest, HandsOverToTheViewerOrReturnsToTheMenu) {
     const bool autoSwitch = GetParam();
     SettingsManager::AutoSwitchToFreeform(autoSwitch);
-    ScrollTutorial::Show = false;
     OpenMenu({{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 2, 6, 0.1f}});
     Press("Narrated");
     WaitFor([] { return NarrationController::CurrentClipIndex() == 2; });

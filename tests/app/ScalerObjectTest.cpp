@@ -83,7 +83,7 @@ TEST_F(ScalerObjectTest, WhileTheFadeHoldsNoMaterialOrLabelColourIsWritten) {
 }
 
 TEST_F(ScalerObjectTest, StandsOnItsRingFacingAwayFromTheViewerAndOnItsStick) {
-    AddInfo("Boulder", 2).RadiusMod = 1.5f;
+    AddInfo("Boulder", 2).Placement.RadiusMod = 1.5f;
     Arrange();
     const ScalerObject& so = Object("Boulder");
     for (float m : {0.0f, 0.5f, -0.3f}) {
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScalerObjectTest, LabelsSitLowerUnderSmallModelsUnlessAnchored) {
     AddInfo("Cube", 1);
-    AddInfo("Flat", 1).OverrideHeight = 0;
+    AddInfo("Flat", 1).Placement.OverrideHeight = 0;
     AddInfo("Half", 1, {1, 0.5f, 1});
     AddInfo("Thin", 1, {1, 1, 0.2f});
     ScalerObjectInfo& anchored = AddInfo("Anchored", 1, {1, 0.5f, 1});

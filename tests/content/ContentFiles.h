@@ -5,10 +5,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "app/scale/ObjectCatalog.h"
+#include "engine/audio/WavChunks.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ContentError.h"
 
 namespace content_test {
 
@@ -28,12 +34,24 @@ inline nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(in);
 }
 
+// The shipped catalog, read by the loader the journey uses; fails the calling test, and returns no entries,
+// when the loader refuses it.
+inline std::vector<app::CatalogEntry> Catalog() {
+    engine::Assets assets;
+    assets.SetRoots({SourceContent(), BuiltContent()});
+    try {
+        return app::ObjectCatalog::Read(assets, "objects.json");
+    } catch (const engine::ContentError& e) {
+        ADD_FAILURE() << "the journey would not start: " << e.what();
+        return {};
+    }
+}
+
 // Object sizes in metres by name, from the catalog.
 inline std::map<std::string, double> CatalogueSizes() {
-    const nlohmann::json catalog = ReadJson(SourceContent() / "objects.json");
     std::map<std::string, double> sizes;
-    for (const nlohmann::json& o : catalog["objects"])
-        sizes[o.value("name", "")] = o.value("size", 0.0);
+    for (const app::CatalogEntry& entry : Catalog())
+        sizes[entry.name] = entry.size;
     return sizes;
 }
 
@@ -55,34 +73,26 @@ struct Wav {
 // Fails the calling test, and returns an empty Wav, when the file is missing or not 16-bit PCM.
 inline Wav ReadWav(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u16 = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-    };
-    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Wav wav;
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
-        ADD_FAILURE() << file << " is missing or not a WAV file";
+    engine::WavChunks sound;
+    try {
+        sound = engine::ReadWavChunks(bytes);
+    } catch (const engine::WavError& e) {
+        ADD_FAILURE() << file << ": " << e.what();
         return wav;
     }
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id = b.substr(at, 4);
-        const uint32_t size = u32(at + 4);
-        if (id == "fmt ") {
-            wav.format = static_cast<int>(u16(at + 8));
-            wav.channels = static_cast<int>(u16(at + 10));
-            wav.sampleRate = static_cast<int>(u32(at + 12));
-            wav.bits = static_cast<int>(u16(at + 22));
-        } else if (id == "data" && wav.bits == 16) {
-            const size_t bytes = std::min<size_t>(size, b.size() - at - 8);
-            wav.samples.resize(bytes / 2);
-            for (size_t i = 0; i < wav.samples.size(); ++i)
-                wav.samples[i] = static_cast<int16_t>(u16(at + 8 + 2 * i));
-            return wav;
-        }
-        at += 8 + size + (size & 1);
+    wav.format = sound.format.tag;
+    wav.channels = sound.format.channels;
+    wav.sampleRate = sound.format.sampleRate;
+    wav.bits = sound.format.bits;
+    if (wav.bits != 16) {
+        ADD_FAILURE() << file << " has no 16-bit sound data";
+        return wav;
     }
-    ADD_FAILURE() << file << " has no 16-bit sound data";
+    wav.samples.resize(sound.dataSize / 2);
+    for (size_t i = 0; i < wav.samples.size(); ++i)
+        wav.samples[i] = static_cast<int16_t>(engine::ReadLe16(&bytes[sound.dataOffset + 2 * i]));
     return wav;
 }
 

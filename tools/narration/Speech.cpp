@@ -13,6 +13,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/audio/WavChunks.h"
+
 extern char** environ;
 
 namespace narration {
@@ -94,81 +96,49 @@ std::vector<std::string> FestivalArgs(const Synthesiser& s, const fs::path& word
             wav.string()};
 }
 
-uint32_t Le32(const std::string& b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-uint32_t Le16(const std::string& b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8;
+// The sound of a WAV file read into `bytes`; throws std::runtime_error naming the file when it has none.
+engine::WavChunks SoundOf(const fs::path& wav, const std::string& bytes) {
+    try {
+        return engine::ReadWavChunks({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    } catch (const engine::WavError& e) {
+        throw std::runtime_error(wav.string() + ": " + e.what());
+    }
 }
 
 }  // namespace
 
 double WavSeconds(const fs::path& wav) {
-    const std::string b = Slurp(wav);
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
-        throw std::runtime_error(wav.string() + " is not a WAV file");
-    uint32_t rate = 0, blockAlign = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id = b.substr(at, 4);
-        uint32_t size = Le32(b, at + 4);
-        if (id == "fmt " && at + 8 + 16 <= b.size()) {
-            rate = Le32(b, at + 12);
-            blockAlign = Le16(b, at + 20);
-        } else if (id == "data") {
-            if (rate == 0 || blockAlign == 0) break;
-            // Some writers leave the size open when they stream; the file's end bounds it.
-            if (size == 0 || size == 0xffffffffu || at + 8 + size > b.size())
-                size = static_cast<uint32_t>(b.size() - at - 8);
-            return static_cast<double>(size / blockAlign) / rate;
-        }
-        at += 8 + size + (size & 1);
-    }
-    throw std::runtime_error(wav.string() + " has no readable sound data");
+    const engine::WavChunks sound = SoundOf(wav, Slurp(wav));
+    if (sound.format.sampleRate <= 0 || sound.format.blockAlign <= 0)
+        throw std::runtime_error(wav.string() + " has no readable sound data");
+    return static_cast<double>(sound.Frames()) / sound.format.sampleRate;
 }
 
 void LevelSpeech(const fs::path& wav, double rms, double peak) {
     std::string b = Slurp(wav);
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
-        throw std::runtime_error(wav.string() + " is not a WAV file");
-    uint32_t format = 0, bits = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id = b.substr(at, 4);
-        uint32_t size = Le32(b, at + 4);
-        if (id == "fmt " && at + 8 + 16 <= b.size()) {
-            format = Le16(b, at + 8);
-            bits = Le16(b, at + 22);
-        } else if (id == "data") {
-            if (format != 1 || bits != 16) throw std::runtime_error(wav.string() + " is not 16-bit PCM");
-            if (size == 0 || size == 0xffffffffu || at + 8 + size > b.size())
-                size = static_cast<uint32_t>(b.size() - at - 8);
-            const size_t first = at + 8, count = size / 2;
-            auto sample = [&](size_t i) { return static_cast<int16_t>(Le16(b, first + 2 * i)); };
-            double sum = 0;
-            int loudest = 0;
-            for (size_t i = 0; i < count; ++i) {
-                sum += static_cast<double>(sample(i)) * sample(i);
-                loudest = std::max(loudest, std::abs(static_cast<int>(sample(i))));
-            }
-            if (count == 0 || loudest == 0) throw std::runtime_error(wav.string() + " is silent");
-            const double current = std::sqrt(sum / static_cast<double>(count)) / 32768.0;
-            const double gain = std::min(rms / current, peak * 32767.0 / loudest);
-            for (size_t i = 0; i < count; ++i) {
-                const auto v = static_cast<int16_t>(std::lround(sample(i) * gain));
-                b[first + 2 * i] = static_cast<char>(static_cast<uint16_t>(v) & 0xff);
-                b[first + 2 * i + 1] = static_cast<char>(static_cast<uint16_t>(v) >> 8);
-            }
-            std::ofstream out(wav, std::ios::binary | std::ios::trunc);
-            out.write(b.data(), static_cast<std::streamsize>(b.size()));
-            if (!out) throw std::runtime_error("cannot write " + wav.string());
-            return;
-        }
-        at += 8 + size + (size & 1);
+    const engine::WavChunks sound = SoundOf(wav, b);
+    if (sound.format.tag != 1 || sound.format.bits != 16)
+        throw std::runtime_error(wav.string() + " is not 16-bit PCM");
+    auto* first = reinterpret_cast<uint8_t*>(b.data() + sound.dataOffset);
+    const size_t count = sound.dataSize / 2;
+    auto sample = [&](size_t i) { return static_cast<int16_t>(engine::ReadLe16(first + 2 * i)); };
+    double sum = 0;
+    int loudest = 0;
+    for (size_t i = 0; i < count; ++i) {
+        sum += static_cast<double>(sample(i)) * sample(i);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample(i))));
     }
-    throw std::runtime_error(wav.string() + " has no readable sound data");
+    if (count == 0 || loudest == 0) throw std::runtime_error(wav.string() + " is silent");
+    const double current = std::sqrt(sum / static_cast<double>(count)) / 32768.0;
+    const double gain = std::min(rms / current, peak * 32767.0 / loudest);
+    for (size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(sample(i) * gain)));
+        first[2 * i] = static_cast<uint8_t>(v & 0xff);
+        first[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    std::ofstream out(wav, std::ios::binary | std::ios::trunc);
+    out.write(b.data(), static_cast<std::streamsize>(b.size()));
+    if (!out) throw std::runtime_error("cannot write " + wav.string());
 }
 
 std::optional<Synthesiser> FindSynthesiser(const fs::path& work, const fs::path& wordScript,

@@ -1,0 +1,14 @@
+#include "app/scale/CatalogEntry.h"
+
+namespace app {
+
+void CatalogEntry::Fields(engine::FieldVisitor& v) {
+    v("name", name);
+    v("size", size);
+    v("model", model);
+    v("source", source);
+    v("look", look);
+    placement.Fields(v);
+}
+
+}  // namespace app
