@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 
@@ -24,6 +25,7 @@ class AppTestWorld : public ::testing::Test {
         prefs = std::make_unique<engine::Prefs>(dir / "prefs.json");
         engine::Prefs::SetCurrent(prefs.get());
         world = std::make_unique<engine::World>();
+        engine::InstallEngine(*world);
     }
 
     ~AppTestWorld() override {
