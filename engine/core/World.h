@@ -88,7 +88,8 @@ class World {
     const Clock& GameClock() const { return clock; }
     TaskScheduler& Tasks() { return tasks; }
 
-    // Services by type: a subsystem adds its own when it is installed, component code finds it with Get.
+    // Services by type: a subsystem adds its own when it is installed, component code finds it with Get
+    // (which throws naming the type when the world has none) or FindService (null then).
     template <class T, class... Args>
     T& AddService(Args&&... args) {
         return services.Add<T>(std::forward<Args>(args)...);
@@ -98,7 +99,7 @@ class World {
         return services.Get<T>();
     }
     template <class T>
-    T* Find() const {
+    T* FindService() const {
         return services.Find<T>();
     }
     // Callbacks run at their phase of every frame, in the order they were added.
