@@ -15,17 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/backend/gl/GlMeshCache.h"
 #include "engine/backend/gl/GlProgramCache.h"
 #include "engine/backend/headless/OffscreenPlatform.h"
-#include "engine/core/Services.h"
+#include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 
@@ -53,8 +54,8 @@ std::shared_ptr<Texture2D> Checker(Color a, Color b) {
 class BenchScene {
   public:
     bool Open(std::string& error) {
-        RegisterRenderComponents();
-        world.Service().assets.SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
+        InstallEngine(world);
+        world.Get<Assets>().SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
         ProgramOptions options;
         options.width = 1280;
         options.height = 720;
@@ -77,7 +78,7 @@ class BenchScene {
             t->SetEnabled(shown);
     }
 
-    const RenderStats& Stats() { return world.Service().render.lastFrame; }
+    const RenderStats& Stats() { return world.Get<RenderLists>().lastFrame; }
     const std::vector<MeshRenderer*>& Renderers() const { return renderers; }
     Mat4 ViewProjection() const {
         return camera->ProjectionMatrix(1280.0f / 720.0f) * camera->WorldToCameraMatrix();
@@ -90,13 +91,13 @@ class BenchScene {
         camera = eye.AddComponent<Camera>();
         camera->farClip = 500;
         camera->skybox =
-            std::make_shared<Material>(world.Service().assets.Load<Shader>("shaders/skybox.shader.json"));
+            std::make_shared<Material>(world.Get<Assets>().Load<Shader>("shaders/skybox.shader.json"));
         world.CreateNode("sun").AddComponent<Light>()->GetNode().SetEulerAngles({40, -30, 0});
 
         const std::shared_ptr<Texture2D> textures[] = {Checker({1, 1, 1, 1}, {0.2f, 0.3f, 0.8f, 1}),
                                                        Checker({1, 0.8f, 0.2f, 1}, {0.4f, 0.1f, 0.1f, 1})};
-        const auto lit = world.Service().assets.Load<Shader>("shaders/lit.shader.json");
-        const auto solid = world.Service().assets.Load<Shader>("shaders/solid.shader.json");
+        const auto lit = world.Get<Assets>().Load<Shader>("shaders/lit.shader.json");
+        const auto solid = world.Get<Assets>().Load<Shader>("shaders/solid.shader.json");
         const char* shapes[] = {"Cube", "Sphere", "Cylinder", "Torus"};
         for (int i = 0; i < kObjects; ++i) {
             Node& n = world.CreateNode("object");
@@ -157,7 +158,7 @@ void BareDraws(benchmark::State& state) {
     GlMeshCache meshes(glState);
     GlProgramCache programs(GlslDialect::Glsl330);
     GlProgram& program =
-        programs.Get(scene->GetWorld().Service().assets.Load<Shader>("shaders/solid.shader.json"));
+        programs.Get(scene->GetWorld().Get<Assets>().Load<Shader>("shaders/solid.shader.json"));
     struct Draw {
         const GlMesh* mesh;
         Mat4 model;

@@ -19,6 +19,7 @@
 #include "app/scale/ScalerController.h"
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
+#include "engine/Engine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
@@ -58,6 +59,7 @@ class Journey {
     Journey() : prefs(std::filesystem::temp_directory_path() / "tenfold-bench-scaler-objects.json") {
         engine::Prefs::SetCurrent(&prefs);
         world = std::make_unique<engine::World>();
+        engine::InstallEngine(*world);
         BuildController();
         BuildSetup();
         BuildInfos();

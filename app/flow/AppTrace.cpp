@@ -10,7 +10,7 @@
 #include "app/scale/NarrationController.h"
 #include "app/scale/ScalerController.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/program/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace app {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
-#include "engine/render/AnimationCurve.h"
 
 namespace engine {
 class AudioClip;

@@ -5,10 +5,10 @@
 
 #include "app/scale/NarrationController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/Node.h"
-#include "engine/render/AnimationCurve.h"
 
 namespace app {
 

@@ -6,14 +6,13 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
 
 namespace engine {
 
 AudioSystem& AudioSystem::Current() {
-    return World::Current().Service().audio;
+    return World::Current().Get<AudioSystem>();
 }
 
 void AudioSystem::SetListenerVolume(float volume) {

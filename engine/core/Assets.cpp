@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -25,7 +24,7 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
 }  // namespace
 
 Assets& Assets::Current() {
-    return World::Current().Service().assets;
+    return World::Current().Get<Assets>();
 }
 
 void Assets::SetRoots(std::vector<std::filesystem::path> newRoots) {

@@ -5,13 +5,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/NearestName.h"
 #include "engine/core/Node.h"
-#include "engine/render/AnimationCurve.h"
 
 namespace engine {
 

@@ -5,7 +5,6 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -109,7 +108,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(std::string_view name, L
 }
 
 void SceneManager::StartWorker(Load& load) {
-    Assets& assets = world.Service().assets;
+    Assets& assets = world.Get<Assets>();
     load.worker = std::thread([&load, &assets] { load.Parse(assets); });
 }
 
@@ -118,7 +117,7 @@ void SceneManager::LoadNow(std::string_view name, LoadMode mode) {
     load.name = std::string(name);
     load.buildIndex = BuildIndexOf(name);
     load.mode = mode;
-    load.Parse(world.Service().assets);
+    load.Parse(world.Get<Assets>());
     Activate(load);
 }
 
@@ -126,7 +125,7 @@ void SceneManager::ActivateReadyScenes() {
     // Loads activate in the order they were asked for; a held-back load holds back those after it.
     while (!pending.empty()) {
         Load& load = *pending.front();
-        if (!load.worker.joinable() && !load.finished) load.Parse(world.Service().assets);
+        if (!load.worker.joinable() && !load.finished) load.Parse(world.Get<Assets>());
         if (waitForLoads && load.worker.joinable()) load.worker.join();
         load.operation->SetProgress(std::min(load.parsed.load(), 1.0f) * kReadyPoint);
         if (!load.finished || !load.operation->allowSceneActivation) return;

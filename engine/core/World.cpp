@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Clone.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ World* currentWorld = nullptr;
 World::World() {
     if (currentWorld) throw std::logic_error("only one world may exist at a time");
     currentWorld = this;
-    services = std::make_unique<Services>(*this);
+    AddService<Assets>();
     sceneManager = std::make_unique<SceneManager>(*this);
     activeScene = &AddScene("Untitled", -1);
 }
@@ -31,7 +31,9 @@ World::~World() {
     }
     graveyard.clear();
     sceneManager.reset();
-    services.reset();
+    afterInput.clear();
+    endOfFrame.clear();
+    services.Clear();
     currentWorld = nullptr;
 }
 
@@ -173,7 +175,7 @@ void World::SetFocus(bool focused) {
 void World::Frame(float dt) {
     clock.BeginFrame(dt);
     if (frameDriver) frameDriver->PollInput(*this);
-    services->AfterInput();
+    RunPhase(FramePhase::AfterInput, dt);
     clock.RunFixedSteps([this] { tasks.ResumeFixedStep(); });
     RunStarts();
     RunTicks(ticking, false);
@@ -183,9 +185,18 @@ void World::Frame(float dt) {
     tasks.ResumeEndOfFrame();
     RunDestroys();
     sceneManager->ActivateReadyScenes();
-    services->EndFrame(dt);
+    RunPhase(FramePhase::EndOfFrame, dt);
     if (frameDriver) frameDriver->EndFrame(*this);
     graveyard.clear();
+}
+
+void World::AddPhaseCallback(FramePhase phase, PhaseCallback callback) {
+    (phase == FramePhase::AfterInput ? afterInput : endOfFrame).push_back(std::move(callback));
+}
+
+void World::RunPhase(FramePhase phase, float dt) {
+    for (const PhaseCallback& callback : phase == FramePhase::AfterInput ? afterInput : endOfFrame)
+        callback(dt);
 }
 
 void World::RunStarts() {

@@ -1,6 +1,8 @@
 #pragma once
 // The world owns every scene, node and component, runs the frame in its fixed order and keeps the game
-// clock and the frame tasks. Component code reaches it through World::Current().
+// clock, the frame tasks and the services of the subsystems built on it. Component code reaches it through
+// World::Current().
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,13 +10,19 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ServiceSet.h"
 #include "engine/core/TaskScheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 class SceneManager;
-class Services;
+
+// The points of the frame where subsystems act on their own state: right after the platform's input (this
+// frame's input state, the head pose), and once the frame is over (audio on game time).
+enum class FramePhase { AfterInput, EndOfFrame };
+// Called with the frame's length in seconds as given to World::Frame.
+using PhaseCallback = std::function<void(float frameSeconds)>;
 
 // What a platform plugs into the frame: input before the fixed steps, drawing after the late ticks and
 // whatever it does once the frame is over (audio on game time, traces, screenshots).
@@ -79,7 +87,23 @@ class World {
     Clock& GameClock() { return clock; }
     const Clock& GameClock() const { return clock; }
     TaskScheduler& Tasks() { return tasks; }
-    Services& Service() { return *services; }
+
+    // Services by type: a subsystem adds its own when it is installed, component code finds it with Get
+    // (which throws naming the type when the world has none) or FindService (null then).
+    template <class T, class... Args>
+    T& AddService(Args&&... args) {
+        return services.Add<T>(std::forward<Args>(args)...);
+    }
+    template <class T>
+    T& Get() const {
+        return services.Get<T>();
+    }
+    template <class T>
+    T* FindService() const {
+        return services.Find<T>();
+    }
+    // Callbacks run at their phase of every frame, in the order they were added.
+    void AddPhaseCallback(FramePhase phase, PhaseCallback callback);
 
     // Renderer-side hook: runs the before-render hooks of the node's components for one camera.
     void RunBeforeRender(const Node& node, Camera& camera);
@@ -106,10 +130,13 @@ class World {
     void Unlist(std::vector<Component*>& list, int32_t& slot);
     template <class F>
     void VisitLoaded(bool includeInactive, F&& f) const;
+    void RunPhase(FramePhase phase, float dt);
 
     Clock clock;
     TaskScheduler tasks;
-    std::unique_ptr<Services> services;
+    ServiceSet services;
+    std::vector<PhaseCallback> afterInput;
+    std::vector<PhaseCallback> endOfFrame;
     std::unique_ptr<SceneManager> sceneManager;
     FrameDriver* frameDriver = nullptr;
 

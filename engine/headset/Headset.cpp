@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/headset/TrackedPose.h"
 
@@ -25,7 +24,7 @@ float PitchOf(Vec3 forward) {
 }  // namespace
 
 Headset& Headset::Current() {
-    return World::Current().Service().headset;
+    return World::Current().Get<Headset>();
 }
 
 // ---- the app's side ----

@@ -6,7 +6,6 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -73,7 +72,7 @@ AxisSettings ReadAxis(const JsonReader& r, const json& j, const std::string& at)
 }  // namespace
 
 Input& Input::Current() {
-    return World::Current().Service().input;
+    return World::Current().Get<Input>();
 }
 
 // ---- reads ----

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -21,7 +20,7 @@ void AddOnce(std::vector<C*>& list, C* item) {
 }  // namespace
 
 Physics& Physics::Current() {
-    return World::Current().Service().physics;
+    return World::Current().Get<Physics>();
 }
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask) {

@@ -10,9 +10,9 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/program/Platform.h"
-#include "engine/program/Trace.h"
 
 namespace engine {
 

@@ -6,20 +6,21 @@
 #include <iostream>
 #include <optional>
 
+#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScopedPrefs.h"
-#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/program/InputScript.h"
 #include "engine/program/NoDisplayRun.h"
 #include "engine/program/OptionParser.h"
 #include "engine/program/Platform.h"
-#include "engine/program/Trace.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -59,7 +60,7 @@ class ProgramDriver : public FrameDriver {
             if (s->BuildIndex() >= 0 || world.Scenes().BuildIndexOf(s->Name()) >= 0)
                 scenes.push_back(s->Name());
         frame["scenes"] = std::move(scenes);
-        const RenderStats& stats = world.Service().render.lastFrame;
+        const RenderStats& stats = world.Get<RenderLists>().lastFrame;
         frame["drawCalls"] = stats.drawCalls;
         frame["triangles"] = stats.triangles;
         FillTrace(frame);
@@ -85,7 +86,7 @@ std::vector<std::filesystem::path> ContentRoots(const ProgramOptions& options) {
 // run is rendered offscreen onto a contact sheet.
 std::unique_ptr<Platform> OpenNoDisplayRun(ProgramOptions& options, World& world,
                                            std::optional<NoDisplayRun>& run) {
-    std::optional<NoDisplayRun> plan = NoDisplayRun::Load(world.Service().assets);
+    std::optional<NoDisplayRun> plan = NoDisplayRun::Load(world.Get<Assets>());
     if (!plan) return nullptr;
     ProgramOptions offscreen = options;
     plan->Apply(offscreen);
@@ -133,8 +134,6 @@ void TakeDueScreenshots(Platform& platform, std::vector<ScreenshotRequest>& pend
 }
 
 int Run(ProgramOptions options, const ProgramHooks& hooks) {
-    RegisterEngineComponents();
-    RegisterRenderComponents();
     if (hooks.registerComponents) hooks.registerComponents();
     if (options.seed) Random::Seed(*options.seed);
 
@@ -142,8 +141,8 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     Prefs::SetCurrent(&prefs);
 
     World world;
-    world.Service().assets.SetRoots(ContentRoots(options));
-    AddBuiltinMeshAssets();
+    InstallEngine(world);
+    world.Get<Assets>().SetRoots(ContentRoots(options));
     SceneManager& scenes = world.Scenes();
     scenes.ReadBuildOrder();
     scenes.SetWaitForLoads(options.fixedDt > 0);
@@ -174,7 +173,7 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
         if (!trace) throw std::runtime_error("cannot write the trace file " + options.trace.string());
     }
 
-    if (!options.audioOut.empty()) world.Service().audio.RecordTo(options.audioOut);
+    if (!options.audioOut.empty()) world.Get<AudioSystem>().RecordTo(options.audioOut);
     if (options.headless && !options.frames && !options.seconds) options.seconds = kDefaultHeadlessSeconds;
     ProgramDriver driver(*platform, std::move(script), trace.is_open() ? &trace : nullptr,
                          sheetRun ? &*sheetRun : nullptr);

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Types.h"
-#include "engine/render/AnimationCurve.h"
 
 namespace engine {
 

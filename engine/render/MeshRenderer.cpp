@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/RenderLists.h"

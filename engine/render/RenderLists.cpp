@@ -1,6 +1,5 @@
 #include "engine/render/RenderLists.h"
 
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -51,14 +50,7 @@ void RenderLists::Remove(Light* l) {
 }
 
 RenderLists& RenderLists::Current() {
-    return World::Current().Service().render;
-}
-
-std::vector<Camera*> RenderLists::CamerasInDepthOrder() const {
-    std::vector<Camera*> ordered = cameras;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return ordered;
+    return World::Current().Get<RenderLists>();
 }
 
 void RenderLists::RenderNow(Camera& camera) {

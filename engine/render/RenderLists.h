@@ -47,9 +47,6 @@ class RenderLists {
     void Add(Light* l);
     void Remove(Light* l);
 
-    // Cameras sorted by depth, the order they draw in.
-    std::vector<Camera*> CamerasInDepthOrder() const;
-
     // Draws one camera at once through the backend (a no-op without one).
     void RenderNow(Camera& camera);
 

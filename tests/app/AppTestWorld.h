@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppComponents.h"
+#include "engine/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 
@@ -27,6 +28,7 @@ class AppTestWorld : public ::testing::Test {
         engine::Prefs::SetCurrent(prefs.get());
         ResetSharedState();
         world = std::make_unique<engine::World>();
+        engine::InstallEngine(*world);
     }
 
     ~AppTestWorld() override {

@@ -4,9 +4,9 @@
 #include "AppTestWorld.h"
 #include "app/AppComponents.h"
 #include "app/flow/Loader.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 
 namespace app {
 namespace {
@@ -15,7 +15,7 @@ class LoaderTest : public testing::AppTestWorld {};
 
 TEST_F(LoaderTest, ShowsTheBootSceneForTwoSecondsThenReplacesItWithTheNext) {
     RegisterAppComponents();
-    world->Service().assets.SetRoots({TENFOLD_SOURCE_DIR "/tests/app"});
+    world->Get<engine::Assets>().SetRoots({TENFOLD_SOURCE_DIR "/tests/app"});
     world->Scenes().SetBuildOrder({"Boot", "Menu"});
     world->Scenes().SetThreaded(false);
     world->Scenes().LoadNow("Boot", engine::LoadMode::Single);

@@ -22,7 +22,7 @@ class MenuControllerTest : public testing::MenuScene {
     // The fixture and the menu each hold the clips; any further holder is a voice playing it.
     long Highlights() const { return VoicesOn(highlightSound, 2); }
     long Presses() const { return VoicesOn(pressSound, 2); }
-    engine::Headset& Headset() { return world->Service().headset; }
+    engine::Headset& Headset() { return world->Get<engine::Headset>(); }
     float Glow(const char* item) const {
         return world->FindNode(item)->GetComponent<engine::MeshRenderer>()->SharedMaterial()->GetFloat(
             "_GlowBoost");

@@ -17,16 +17,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/EngineComponents.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/AnimationCurve.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderComponents.h"
 
 namespace app::testing {
 
@@ -57,10 +56,9 @@ inline std::shared_ptr<engine::Material> MaterialWith(const char* name, float va
 class MenuScene : public AppTestWorld {
   protected:
     MenuScene() {
-        engine::RegisterEngineComponents();
-        engine::RegisterRenderComponents();
         RegisterAppComponents();
-        world->Service().assets.SetRoots({TENFOLD_SOURCE_DIR "/tests/app", TENFOLD_SOURCE_DIR "/content"});
+        world->Get<engine::Assets>().SetRoots(
+            {TENFOLD_SOURCE_DIR "/tests/app", TENFOLD_SOURCE_DIR "/content"});
         world->Scenes().SetThreaded(false);
     }
 
@@ -186,7 +184,7 @@ class MenuScene : public AppTestWorld {
     void LookAt(engine::Vec3 target) { head->SetRotation(engine::LookRotation(target - head->Position())); }
     void LookAt(const char* node) { LookAt(world->FindNode(node)->Position()); }
     void LookAway() { LookAt(engine::Vec3(0, 10, -1)); }
-    engine::Input& Keys() { return world->Service().input; }
+    engine::Input& Keys() { return world->Get<engine::Input>(); }
     void Tap() {
         Keys().SetMouseButton(0, true);
         Frames(1);

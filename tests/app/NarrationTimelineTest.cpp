@@ -13,10 +13,9 @@
 #include "app/scale/NarrationController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
 
 namespace app {
 namespace {
@@ -47,8 +46,7 @@ void WriteWav(const std::filesystem::path& file, double seconds) {
 class NarrationTimelineTest : public testing::AppTestWorld {
   protected:
     NarrationTimelineTest() {
-        engine::RegisterEngineComponents();
-        world->Service().assets.SetRoots({dir});
+        world->Get<engine::Assets>().SetRoots({dir});
         std::filesystem::create_directories(dir / "narration");
         for (int i = 0; i < 10; ++i) {
             clips.push_back(

@@ -14,13 +14,11 @@
 #include "app/scale/ScaleDemoSetup.h"
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderComponents.h"
 #include "quantities/Culture.h"
 
 namespace app {
@@ -29,14 +27,11 @@ namespace {
 class ObjectCatalogTest : public testing::AppTestWorld {
   protected:
     ObjectCatalogTest() {
-        engine::RegisterEngineComponents();
-        engine::RegisterRenderComponents();
         RegisterAppComponents();
-        engine::AddBuiltinMeshAssets();
         // The test's own folder comes first, so a test can put a faulty catalog over the good one.
-        world->Service().assets.SetRoots({dir, TENFOLD_SOURCE_DIR "/tests/app/catalog_content",
-                                          TENFOLD_SOURCE_DIR "/tests/app/scale_content",
-                                          TENFOLD_SOURCE_DIR "/content"});
+        world->Get<engine::Assets>().SetRoots({dir, TENFOLD_SOURCE_DIR "/tests/app/catalog_content",
+                                               TENFOLD_SOURCE_DIR "/tests/app/scale_content",
+                                               TENFOLD_SOURCE_DIR "/content"});
         world->Scenes().SetThreaded(false);
         Mensurae::Culture::SetCurrent("en-US");
     }

@@ -12,10 +12,8 @@
 #include "AppTestWorld.h"
 #include "app/AppComponents.h"
 #include "app/player/SettingsManager.h"
-#include "engine/core/EngineComponents.h"
+#include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
-#include "engine/render/RenderComponents.h"
 #include "quantities/Culture.h"
 
 namespace app {
@@ -24,11 +22,8 @@ namespace {
 class ObjectListingTest : public testing::AppTestWorld {
   protected:
     ObjectListingTest() {
-        engine::RegisterEngineComponents();
-        engine::RegisterRenderComponents();
         RegisterAppComponents();
-        engine::AddBuiltinMeshAssets();
-        world->Service().assets.SetRoots(
+        world->Get<engine::Assets>().SetRoots(
             {TENFOLD_SOURCE_DIR "/tests/app/scale_content", TENFOLD_SOURCE_DIR "/content"});
         world->Scenes().SetThreaded(false);
         Mensurae::Culture::SetCurrent("en-US");

@@ -202,7 +202,7 @@ TEST_F(FlowTest, ABackKeyHeldPastHalfTheLongPressDoesNotReturn) {
     // A long press asks for the platform's menu; its release is swallowed and does not return either.
     PressBack(50);
     Frames(5);
-    EXPECT_EQ(world->Service().headset.GlobalMenuRequests(), 1);
+    EXPECT_EQ(world->Get<engine::Headset>().GlobalMenuRequests(), 1);
     EXPECT_FALSE(PlayerController::FadeView);
     EXPECT_EQ(ScalerController::ScaleSource, Source::User);
 }

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "ContentFiles.h"
-#include "engine/render/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioDecode.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/EngineComponents.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -112,12 +112,12 @@ TEST(AudioClip, WhatTheWriterWritesReadsBack) {
 }
 
 TEST(AudioClip, BadFilesNameTheFile) {
-    RegisterEngineComponents();
     const auto root =
         std::filesystem::temp_directory_path() / ("tenfold-clips-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "clips");
     World world;
-    world.Service().assets.SetRoots({root});
+    InstallEngine(world);
+    world.Get<Assets>().SetRoots({root});
     struct Case {
         const char* file;
         Bytes bytes;
@@ -139,7 +139,7 @@ TEST(AudioClip, BadFilesNameTheFile) {
             .write(reinterpret_cast<const char*>(c.bytes.data()),
                    static_cast<std::streamsize>(c.bytes.size()));
         try {
-            world.Service().assets.Load<AudioClip>(c.file);
+            world.Get<Assets>().Load<AudioClip>(c.file);
             ADD_FAILURE() << c.file;
         } catch (const ContentError& e) {
             EXPECT_EQ(e.File(), c.file);

@@ -13,13 +13,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
 #include "engine/headset/TrackedPose.h"
+#include "tests/engine/EngineWorld.h"
 
 using namespace engine;
 
@@ -50,10 +50,9 @@ class AudioTest : public ::testing::Test {
   protected:
     AudioTest()
         : root(std::filesystem::temp_directory_path() / ("tenfold-audio-" + std::to_string(::getpid()))) {
-        RegisterEngineComponents();
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "audio");
-        world.Service().assets.SetRoots({root});
+        world.Get<Assets>().SetRoots({root});
     }
     ~AudioTest() override { std::filesystem::remove_all(root); }
 
@@ -78,7 +77,7 @@ class AudioTest : public ::testing::Test {
     void Write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
 
     std::filesystem::path root;
-    World world;
+    EngineWorld world;
 };
 
 TEST_F(AudioTest, PlayingEndsAfterTheClipsLengthOfGameTime) {
@@ -141,7 +140,7 @@ TEST_F(AudioTest, PositionPauseStopAndEnable) {
 }
 
 TEST_F(AudioTest, TheRecordingHoldsEveryFrameAndFollowsTheListenerVolume) {
-    world.Service().audio.RecordTo(root / "mix.wav");
+    world.Get<AudioSystem>().RecordTo(root / "mix.wav");
     AudioSource& source = Source(Constant(0.5f, 5));
     source.Play();
     Frames(3, 0.1f);
@@ -162,7 +161,7 @@ TEST_F(AudioTest, TheRecordingHoldsEveryFrameAndFollowsTheListenerVolume) {
 }
 
 TEST_F(AudioTest, SoundsArePlacedAroundTheHead) {
-    world.Service().audio.RecordTo(root / "mix.wav");
+    world.Get<AudioSystem>().RecordTo(root / "mix.wav");
     Node& camera = world.CreateNode("Camera");
     camera.AddComponent<TrackedPose>();
     camera.AddComponent<AudioListener>();
@@ -170,11 +169,11 @@ TEST_F(AudioTest, SoundsArePlacedAroundTheHead) {
     AudioSource::PlayClipAtPoint(Constant(0.5f, 0.1), Vec3(3, 0, 0));
     Frames(1, 0.1f);
     // Looking right, the same point is straight ahead.
-    world.Service().headset.SetHeadYawPitch(90, 0);
+    world.Get<Headset>().SetHeadYawPitch(90, 0);
     AudioSource::PlayClipAtPoint(Constant(0.5f, 0.1), Vec3(3, 0, 0));
     Frames(1, 0.1f);
     // A placed source follows its node from the right to the left.
-    world.Service().headset.SetHeadYawPitch(0, 0);
+    world.Get<Headset>().SetHeadYawPitch(0, 0);
     AudioSource& source = Source(Constant(0.5f, 1));
     source.spatialBlend = 1;
     source.GetNode().SetPosition(Vec3(1, 0, 0));
@@ -202,7 +201,7 @@ TEST_F(AudioTest, MixerParametersFilterTheGroupsTheyDrive) {
     Write("scenes/Sound.json", R"({"nodes": [{"name": "Blip", "components": [{"type": "AudioSource",
         "fields": {"clip": "audio/tone.wav", "loop": true,
                    "output": {"mixer": "audio/main.mixer.json", "group": "Scale"}}}]}]})");
-    world.Service().audio.RecordTo(root / "mix.wav");
+    world.Get<AudioSystem>().RecordTo(root / "mix.wav");
     world.Scenes().LoadNow("Sound", LoadMode::Additive);
     auto* source = world.FindFirst<AudioSource>();
     ASSERT_TRUE(source);
@@ -229,7 +228,7 @@ TEST_F(AudioTest, AVolumeParameterTurnsItsGroupUpOrDownInDecibels) {
         "parameters": {"MusicVolume": {"group": "Music", "effect": "volume"}}})");
     Write("scenes/Music.json", R"({"nodes": [{"name": "Music", "components": [{"type": "AudioSource",
         "fields": {"clip": "audio/level.wav", "output": {"mixer": "audio/music.mixer.json", "group": "Music"}}}]}]})");
-    world.Service().audio.RecordTo(root / "mix.wav");
+    world.Get<AudioSystem>().RecordTo(root / "mix.wav");
     world.Scenes().LoadNow("Music", LoadMode::Additive);
     Frames(1, 0.2f);
     world.FindFirst<AudioSource>()->output.mixer->SetFloat("MusicVolume", -20);
@@ -271,7 +270,7 @@ TEST_F(AudioTest, BadMixersAndGroupsNameTheFileAndPointer) {
             if (path.starts_with("scenes/"))
                 world.Scenes().LoadNow("BadGroup", LoadMode::Additive);
             else
-                world.Service().assets.Load<AudioMixer>(path);
+                world.Get<Assets>().Load<AudioMixer>(path);
             ADD_FAILURE() << c.file;
         } catch (const ContentError& e) {
             EXPECT_EQ(e.File(), c.file);

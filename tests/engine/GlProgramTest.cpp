@@ -13,7 +13,7 @@ TEST_F(GlTest, EveryContentShaderBuildsAsGlsl330AndAsEssl300) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (!name.ends_with(".shader.json")) continue;
-        const auto shader = world.Service().assets.Load<Shader>("shaders/" + name);
+        const auto shader = world.Get<Assets>().Load<Shader>("shaders/" + name);
         for (GlslDialect dialect : {GlslDialect::Glsl330, GlslDialect::Essl300})
             EXPECT_NO_THROW(GlProgram(*shader, dialect)) << name << " dialect " << static_cast<int>(dialect);
         ++checked;

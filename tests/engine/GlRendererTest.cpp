@@ -1,6 +1,7 @@
 // Offscreen frames read back: layers, passes and blending, render textures, hooks, cameras and the frame.
 #include <map>
 
+#include "engine/headset/Headset.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
@@ -153,10 +154,10 @@ TEST_F(GlTest, TheSkyBoxFillsWhatNothingCovers) {
     Camera& camera = AddCamera();
     camera.orthographic = false;
     camera.clearMode = ClearMode::Skybox;
-    auto sky = std::make_shared<Material>(world.Service().assets.Load<Shader>("shaders/skybox.shader.json"));
+    auto sky = std::make_shared<Material>(world.Get<Assets>().Load<Shader>("shaders/skybox.shader.json"));
     sky->SetColor("_SkyColor", kBlue);
     sky->SetColor("_GroundColor", kGreen);
-    world.Service().render.settings.skybox = sky;
+    world.Get<RenderLists>().settings.skybox = sky;
     camera.GetNode().SetEulerAngles({-80, 0, 0});  // looking nearly straight up
     DrawFrame();
     EXPECT_GT(Centre().b, 0.8f);
@@ -172,7 +173,7 @@ TEST_F(GlTest, ReversedCullingShowsBackFacesAndHidesFrontFaces) {
     turned.SetEulerAngles({0, 180, 0});  // its back faces the camera
     DrawFrame();
     EXPECT_TRUE(Near(Centre(), kRed));
-    world.Service().render.invertCulling = true;
+    world.Get<RenderLists>().invertCulling = true;
     DrawFrame();
     EXPECT_TRUE(Near(Centre(), kGreen));
 }
@@ -184,7 +185,7 @@ TEST_F(GlTest, AProjectionSetFromOutsideReplacesTheCamerasOwn) {
     EXPECT_TRUE(Near(PixelAt(3 * kSize / 4, kSize / 2), kRed));
     // Mirrored left to right.
     camera.SetProjectionMatrix(glm::scale(camera.ProjectionMatrix(1), Vec3(-1, 1, 1)));
-    world.Service().render.invertCulling = true;
+    world.Get<RenderLists>().invertCulling = true;
     DrawFrame();
     EXPECT_TRUE(Near(PixelAt(kSize / 4, kSize / 2), kRed));
     EXPECT_TRUE(Near(PixelAt(3 * kSize / 4, kSize / 2), kBlue));
@@ -206,7 +207,7 @@ TEST_F(GlTest, AnObliqueNearPlaneClipsWhatLiesBeforeIt) {
 TEST_F(GlTest, ADirectionalLightBrightensTheSideFacingItOverTheAmbient) {
     Camera& camera = AddCamera({0, 0, 0}, kBlack);
     camera.orthographicSize = 0.6f;
-    world.Service().render.settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    world.Get<RenderLists>().settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
     Node& light = world.CreateNode("light");
     light.AddComponent<Light>()->intensity = 0.8f;
     light.SetEulerAngles({0, -90, 0});  // shining toward -x, from the right
@@ -241,7 +242,7 @@ TEST_F(GlTest, RenderScaleDrawsTheEyeSmallerAndStretchesItOverTheFrame) {
         int minChanges, maxChanges;
     } cases[] = {{1, kSize / 2 - 2, kSize / 2}, {0.25f, 0, kSize / 8 + 1}};
     for (const auto& c : cases) {
-        world.Service().headset.SetRenderScale(c.scale);
+        world.Get<Headset>().SetRenderScale(c.scale);
         DrawFrame();
         EXPECT_TRUE(Near(PixelAt(kSize / 4, kSize / 4), kRed)) << c.scale;
         EXPECT_TRUE(Near(PixelAt(kSize / 4, 3 * kSize / 4), kRed)) << c.scale;

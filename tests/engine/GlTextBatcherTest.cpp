@@ -192,7 +192,7 @@ TEST_F(GlTextTest, AnOverlayFadeCoversTheLabelsToo) {
 TEST_F(GlTextTest, GlyphsFirstNeededByALaterCameraStillDraw) {
     // The first camera's labels fill the atlas; the second, drawing textured things first, needs new glyphs
     // in the same frame.
-    world.Service().render.cameras.front()->cullingMask = 1u << 1;
+    world.Get<RenderLists>().cameras.front()->cullingMask = 1u << 1;
     Camera& later = AddCamera({0, 0, 0}, Color::Black(), 1);
     later.clearMode = ClearMode::DepthOnly;
     later.cullingMask = 1u << 2;

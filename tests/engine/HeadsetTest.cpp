@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
 #include "engine/headset/TrackedPose.h"
+#include "tests/engine/EngineWorld.h"
 
 using namespace engine;
 
@@ -28,8 +28,8 @@ class HeadsetTest : public ::testing::Test {
     }
     Vec3 LocalForward() const { return camera.LocalRotation() * Vec3(0, 0, 1); }
 
-    World world;
-    Headset& headset = world.Service().headset;
+    EngineWorld world;
+    Headset& headset = world.Get<Headset>();
     Node& rig = world.CreateNode("Rig");
     Node& camera = world.CreateNode("Camera", &rig);
 };

@@ -5,12 +5,13 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
 #include "engine/input/Input.h"
 #include "engine/program/InputScript.h"
+#include "tests/engine/EngineWorld.h"
 
 using namespace engine;
 
@@ -27,8 +28,8 @@ AxisSettings Keys(std::vector<Key> positive, std::vector<Key> negative = {}) {
 
 class InputTest : public ::testing::Test {
   protected:
-    World world;
-    Input& input = world.Service().input;
+    EngineWorld world;
+    Input& input = world.Get<Input>();
 };
 
 // The three kinds of button share one behaviour; each case writes one and reads it back.
@@ -164,7 +165,7 @@ TEST_F(InputTest, AnalogValuesPassTheDeadZoneAndTheLargerMagnitudeWins) {
 }
 
 TEST_F(InputTest, TheContentSettingsDriveVerticalAndTheWheel) {
-    world.Service().assets.SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
+    world.Get<Assets>().SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
     const AxisId vertical = Input::Axis("Vertical");  // interned before the settings load
     const AxisId wheel = Input::Axis("Mouse ScrollWheel");
     input.SetKey(Key::UpArrow, true);
@@ -184,7 +185,7 @@ TEST_F(InputTest, BadSettingsNameTheFileAndPointer) {
     const auto root =
         std::filesystem::temp_directory_path() / ("tenfold-input-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
-    world.Service().assets.SetRoots({root});
+    world.Get<Assets>().SetRoots({root});
     struct Case {
         const char* text;
         const char* where;
@@ -200,7 +201,7 @@ TEST_F(InputTest, BadSettingsNameTheFileAndPointer) {
     for (const Case& c : cases) {
         std::ofstream(root / "input.json") << c.text;
         try {
-            input.LoadAxes(world.Service().assets, "input.json");
+            input.LoadAxes(world.Get<Assets>(), "input.json");
             ADD_FAILURE() << c.text;
         } catch (const ContentError& e) {
             EXPECT_EQ(e.File(), "input.json");
@@ -217,7 +218,7 @@ TEST_F(InputTest, AGazeAtWaitsForItsNodeToLoadAndNamesItWhenItNeverComes) {
     std::ofstream(file) << R"({"events": [{"t": 1, "gazeAt": "Item"}, {"t": 30, "gazeAt": "Misspelt"}]})";
     InputScript script = InputScript::Load(file);
     std::filesystem::remove(file);
-    Headset& headset = world.Service().headset;
+    Headset& headset = world.Get<Headset>();
     const Quat level = headset.PoseRotation();
 
     script.Apply(world, 1);

@@ -9,7 +9,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderComponents.h"
+#include "tests/engine/EngineWorld.h"
 
 using namespace engine;
 
@@ -19,7 +19,6 @@ class MaterialTest : public ::testing::Test {
   protected:
     MaterialTest()
         : root(std::filesystem::temp_directory_path() / ("tenfold-materials-" + std::to_string(::getpid()))) {
-        RegisterRenderComponents();
         std::filesystem::create_directories(root / "shaders");
         std::filesystem::create_directories(root / "materials");
         Write("shaders/plain.vert", "void main() {}");
@@ -41,7 +40,7 @@ class MaterialTest : public ::testing::Test {
 };
 
 TEST_F(MaterialTest, AMaterialOnABaseOverridesOnlyWhatItLists) {
-    World world;
+    EngineWorld world;
     Assets::Current().SetRoots({root});
     Write("materials/rock.material.json", R"({"shader": "shaders/plain.shader.json", "queue": 2100,
         "floats": {"_Glow": 0.25}, "colors": {"_Color": [0.5, 0.5, 0.5], "_Emission": [0.1, 0, 0]}})");
@@ -126,7 +125,7 @@ TEST_F(MaterialTest, BaseFaultsNameTheFileAndPointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        World world;
+        EngineWorld world;
         Assets::Current().SetRoots({root});
         std::filesystem::remove_all(root / "materials");
         std::filesystem::create_directories(root / "materials");

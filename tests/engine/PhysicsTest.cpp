@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/engine/EngineWorld.h"
 
 using namespace engine;
 
@@ -43,7 +44,7 @@ class PhysicsTest : public ::testing::Test {
         return hit.distance;
     }
 
-    World world;
+    EngineWorld world;
     Node* last = nullptr;
 };
 

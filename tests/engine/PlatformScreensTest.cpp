@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
 #include "engine/input/KeyCode.h"
+#include "tests/engine/EngineWorld.h"
 
 namespace engine {
 namespace {
@@ -36,8 +36,8 @@ TEST(PlatformScreens, KeysAnswerTheMenuAndTheQuitQuestion) {
         {true, {{engine::Key::Return, Screen::None, Action::Quit}}},
     };
     for (const Case& c : cases) {
-        World world;
-        Headset& headset = world.Service().headset;
+        EngineWorld world;
+        Headset& headset = world.Get<Headset>();
         PlatformScreens screens;
         screens.TakeRequests(headset);
         EXPECT_FALSE(screens.Visible());

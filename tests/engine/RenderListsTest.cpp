@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLists.h"
 #include "engine/render/TextMesh.h"
+#include "tests/engine/EngineWorld.h"
 
 using namespace engine;
 
@@ -67,7 +68,7 @@ void ExpectListFollowsEverySwitch(World& world, const std::vector<T*>& list) {
 
 class RenderListsTest : public ::testing::Test {
   protected:
-    World world;
+    EngineWorld world;
     RenderLists& lists = RenderLists::Current();
 };
 

@@ -7,12 +7,13 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/Assets.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "tests/engine/EngineWorld.h"
 
 using namespace engine;
 
@@ -40,7 +41,7 @@ class SceneTest : public ::testing::Test {
         : root(std::filesystem::temp_directory_path() / ("tenfold-scenes-" + std::to_string(::getpid()))) {
         ComponentRegistry::Register<Spinner>("Spinner");
         std::filesystem::create_directories(root / "scenes");
-        world.Service().assets.SetRoots({root});
+        world.Get<Assets>().SetRoots({root});
     }
     ~SceneTest() override { std::filesystem::remove_all(root); }
 
@@ -49,7 +50,7 @@ class SceneTest : public ::testing::Test {
     }
 
     std::filesystem::path root;
-    World world;
+    EngineWorld world;
 };
 
 const char* kGood = R"({"nodes": [

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/backend/sdl_gl/SdlInputMapper.h"
-#include "engine/core/Services.h"
+#include "engine/core/Assets.h"
 #include "engine/core/World.h"
+#include "engine/headset/Headset.h"
+#include "engine/input/Input.h"
+#include "tests/engine/EngineWorld.h"
 
 namespace engine {
 namespace {
@@ -24,7 +27,7 @@ class SdlInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        world.Service().assets.SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
+        world.Get<Assets>().SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
         mapper.SetWindowSize(100, 80);
     }
     void TearDown() override { SDL_Quit(); }
@@ -76,7 +79,7 @@ class SdlInputTest : public ::testing::Test {
         return e;
     }
 
-    World world;
+    EngineWorld world;
     SdlInputMapper mapper{world};
 };
 
@@ -160,7 +163,7 @@ TEST_F(SdlInputTest, AGameControllerDrivesVerticalJoystickButtonsAndEscape) {
 }
 
 TEST_F(SdlInputTest, TheMouseSteersTheHeadOnlyWhileTheRightButtonIsHeld) {
-    Headset& headset = world.Service().headset;
+    Headset& headset = world.Get<Headset>();
     auto heading = [&] {
         const Vec3 f = headset.HeadRotation() * Vec3(0, 0, 1);
         return glm::degrees(std::atan2(f.x, f.z));

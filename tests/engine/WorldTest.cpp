@@ -66,6 +66,30 @@ TEST_F(WorldTest, HooksRunInFrameOrderAndOnlyTickersTick) {
     EXPECT_EQ(HookMaskOf<Quiet>(), 0u);
 }
 
+// Logs the platform's frame points, so that the subsystems' callbacks can be placed between them.
+class JournalDriver : public FrameDriver {
+  public:
+    void PollInput(World&) override { journal.push_back("platform.input"); }
+    void Render(World&) override { journal.push_back("platform.render"); }
+    void EndFrame(World&) override { journal.push_back("platform.end"); }
+};
+
+TEST_F(WorldTest, SubsystemCallbacksRunAtTheirPhaseInTheOrderAdded) {
+    JournalDriver driver;
+    world.SetDriver(&driver);
+    for (const char* name : {"input", "headset"})
+        world.AddPhaseCallback(FramePhase::AfterInput, [name](float dt) {
+            journal.push_back(std::string(name) + ".after-input " + std::to_string(dt).substr(0, 4));
+        });
+    world.AddPhaseCallback(FramePhase::EndOfFrame, [](float) { journal.push_back("audio.end"); });
+    world.CreateNode("n").AddComponent<Recorder>();
+    journal.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"platform.input", "input.after-input 0.02",
+                                                 "headset.after-input 0.02", "r.start", "r.tick", "r.late",
+                                                 "platform.render", "audio.end", "platform.end"}));
+}
+
 TEST_F(WorldTest, ActivationDrivesEnableAndDisableThroughTheHierarchy) {
     Node& parent = world.CreateNode("parent");
     Node& child = world.CreateNode("child", &parent);

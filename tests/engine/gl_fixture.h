@@ -8,14 +8,14 @@
 
 #include "engine/backend/headless/OffscreenPlatform.h"
 #include "engine/core/Assets.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderLists.h"
+#include "tests/engine/EngineWorld.h"
 
 namespace engine::testing {
 
@@ -26,8 +26,7 @@ class GlTest : public ::testing::Test {
     void SetUp() override { Open(kSize, kSize); }
 
     void Open(int width, int height, bool stereo = false, float eyeDistance = 0.064f) {
-        RegisterRenderComponents();
-        world.Service().assets.SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
+        world.Get<Assets>().SetRoots({std::filesystem::path(TENFOLD_SOURCE_DIR) / "content"});
         ProgramOptions options;
         options.width = width;
         options.height = height;
@@ -60,7 +59,7 @@ class GlTest : public ::testing::Test {
     }
 
     std::shared_ptr<Material> MakeMaterial(const char* shader, Color color, float fade = 1) {
-        auto material = std::make_shared<Material>(world.Service().assets.Load<Shader>(shader));
+        auto material = std::make_shared<Material>(world.Get<Assets>().Load<Shader>(shader));
         material->SetColor("_Color", color);
         if (material->HasProperty("_Fade")) material->SetFloat("_Fade", fade);
         return material;
@@ -89,9 +88,9 @@ class GlTest : public ::testing::Test {
     }
     Color Centre() { return PixelAt(platform->Width() / 2, platform->Height() / 2); }
 
-    const RenderStats& Stats() { return world.Service().render.lastFrame; }
+    const RenderStats& Stats() { return world.Get<RenderLists>().lastFrame; }
 
-    World world;
+    EngineWorld world;
     std::unique_ptr<OffscreenPlatform> platform;
 };
 

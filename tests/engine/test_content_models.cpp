@@ -13,6 +13,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/SceneFile.h"
+#include "tests/engine/EngineWorld.h"
 #include "tests/engine/gl_fixture.h"
 
 namespace engine::testing {
@@ -36,9 +37,7 @@ std::vector<std::string> ContentFiles(const std::string& folder, const std::stri
 class ContentModels : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterRenderComponents();
-        world.Service().assets.SetRoots({kSource, kGenerated});
-        AddBuiltinMeshAssets();
+        world.Get<Assets>().SetRoots({kSource, kGenerated});
         if (!std::filesystem::exists(kGenerated / "textures/textures.txt"))
             GTEST_SKIP() << "the generated textures are missing; build the tenfold_content target first";
     }
@@ -46,7 +45,7 @@ class ContentModels : public ::testing::Test {
     // Builds a model under a fresh root; ADD_FAILUREs name the file when it does not load.
     Node* Build(const std::string& path) {
         try {
-            const SceneDesc desc = ParseSceneFile(world.Service().assets, path);
+            const SceneDesc desc = ParseSceneFile(world.Get<Assets>(), path);
             if (desc.roots.size() != 1) {
                 ADD_FAILURE() << path << " holds " << desc.roots.size() << " root nodes";
                 return nullptr;
@@ -58,13 +57,13 @@ class ContentModels : public ::testing::Test {
         }
     }
 
-    World world;
+    EngineWorld world;
 };
 
 TEST_F(ContentModels, EveryMaterialLoadsWithItsShaderAndTextures) {
     for (const std::string& path : ContentFiles("materials", ".material.json")) {
         try {
-            const auto material = world.Service().assets.Load<Material>(path);
+            const auto material = world.Get<Assets>().Load<Material>(path);
             EXPECT_TRUE(material->GetShader()) << path;
         } catch (const ContentError& e) {
             ADD_FAILURE() << e.what();
@@ -81,7 +80,7 @@ TEST_F(ContentModels, EveryCatalogEntryHasItsModel) {
         keys.insert(key);
         std::string file = key;
         std::replace(file.begin(), file.end(), ':', '/');
-        EXPECT_TRUE(world.Service().assets.Exists("models/" + file + ".prefab.json"))
+        EXPECT_TRUE(world.Get<Assets>().Exists("models/" + file + ".prefab.json"))
             << entry.at("name").get<std::string>() << " wants the model " << key;
     }
     EXPECT_FALSE(keys.empty());
@@ -123,7 +122,7 @@ TEST_F(ContentModels, EveryModelBuildsStandsOnTheFloorAtAboutOneUnitAndFades) {
 class AuthoredShaders : public GlTest {
   protected:
     std::shared_ptr<Material> Load(const char* shader) {
-        return std::make_shared<Material>(world.Service().assets.Load<Shader>(shader));
+        return std::make_shared<Material>(world.Get<Assets>().Load<Shader>(shader));
     }
 };
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Assets.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -34,11 +34,11 @@ GlRenderer::GlRenderer(World& world_, GlslDialect dialect)
       atlas(SdfFontAtlas::FindFont(kLabelFont)),
       skyCube(BuiltinMesh("Cube")),
       panelQuad(BuiltinMesh("Quad")) {
-    world.Service().render.drawCamera = [this](Camera& camera) { DrawCamera(camera); };
+    world.Get<RenderLists>().drawCamera = [this](Camera& camera) { DrawCamera(camera); };
 }
 
 GlRenderer::~GlRenderer() {
-    if (World::HasCurrent() && &World::Current() == &world) world.Service().render.drawCamera = nullptr;
+    if (World::HasCurrent() && &World::Current() == &world) world.Get<RenderLists>().drawCamera = nullptr;
 }
 
 void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
@@ -62,7 +62,7 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         state.Forget();
     }
-    world.Service().render.lastFrame = stats;
+    world.Get<RenderLists>().lastFrame = stats;
     stats = {};
     if (frame % kSweepEveryFrames == 0) Sweep();
 }
@@ -77,7 +77,7 @@ GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale) {
 
 void GlRenderer::DrawEyes(GlFrameBuffer& eyes, const FrameSettings& settings) {
     SortCameras();
-    RenderLists& lists = world.Service().render;
+    RenderLists& lists = world.Get<RenderLists>();
     const int w = eyes.Width(), h = eyes.Height(), half = w / 2;
     for (Camera* camera : cameras) {
         if (!camera->IsActiveAndEnabled()) continue;
@@ -101,7 +101,7 @@ void GlRenderer::DrawEyes(GlFrameBuffer& eyes, const FrameSettings& settings) {
 
 void GlRenderer::SortCameras() {
     // Insertion sort: stable, allocation-free, and there are only a few cameras.
-    cameras.assign(world.Service().render.cameras.begin(), world.Service().render.cameras.end());
+    cameras.assign(world.Get<RenderLists>().cameras.begin(), world.Get<RenderLists>().cameras.end());
     for (size_t i = 1; i < cameras.size(); ++i)
         for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
             std::swap(cameras[j], cameras[j - 1]);
@@ -120,7 +120,7 @@ void GlRenderer::DrawCamera(Camera& camera) {
     const CameraView view = ViewOf(camera, rect, eyeShift);
     if (drawLists.size() <= nesting) drawLists.push_back(std::make_unique<GlDrawList>());
     GlDrawList& list = *drawLists[nesting];
-    list.Collect(world.Service().render.renderers, view);
+    list.Collect(world.Get<RenderLists>().renderers, view);
     ++nesting;
     for (const MeshRenderer* r : list.Seen())
         world.RunBeforeRender(r->GetNode(), camera);
@@ -169,7 +169,7 @@ CameraView GlRenderer::ViewOf(const Camera& camera, const PixelRect& rect, float
 }
 
 SceneInputs GlRenderer::ReadScene() const {
-    const RenderLists& lists = world.Service().render;
+    const RenderLists& lists = world.Get<RenderLists>();
     SceneInputs scene;
     scene.time = static_cast<float>(world.GameClock().Now());
     for (const Light* light : lists.lights) {
@@ -206,7 +206,7 @@ void GlRenderer::Clear(const Camera& camera) {
 void GlRenderer::DrawSky(const Camera& camera, const CameraView& view, const SceneInputs& scene) {
     if (camera.clearMode != ClearMode::Skybox) return;
     const std::shared_ptr<Material>& sky =
-        camera.skybox ? camera.skybox : world.Service().render.settings.skybox;
+        camera.skybox ? camera.skybox : world.Get<RenderLists>().settings.skybox;
     if (!sky || !sky->GetShader()) return;
     const GlMesh* mesh = meshes.Get(skyCube);
     GlProgram& program = programs.Get(sky->GetShader());
@@ -240,7 +240,7 @@ void GlRenderer::DrawItems(std::span<const GlDrawList::Item> items, const Camera
 }
 
 void GlRenderer::DrawLabels(const CameraView& view, const SceneInputs& scene) {
-    const std::vector<TextMesh*>& texts = world.Service().render.texts;
+    const std::vector<TextMesh*>& texts = world.Get<RenderLists>().texts;
     if (texts.empty()) return;
     GlProgram& program = programs.Get(TextShader());
     binder.Use(program, view, scene);
@@ -304,7 +304,7 @@ void GlRenderer::DrawPanelBackground(const CameraView& view, Vec2 size) {
 
 void GlRenderer::ApplyShaderState(const Shader& shader) {
     state.SetBlend(shader.blend);
-    state.SetCull(shader.cull, world.Service().render.invertCulling);
+    state.SetCull(shader.cull, world.Get<RenderLists>().invertCulling);
     state.SetDepth(shader.depthTest, shader.depthWrite);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/backend/headless/OffscreenPlatform.h"
 
 #include "engine/backend/gl/GlScreenshot.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/headset/Headset.h"
 
 namespace engine {
 
@@ -24,12 +24,12 @@ bool OffscreenPlatform::Open(const ProgramOptions& options, World& world, std::s
         error = e.what();
         return false;
     }
-    world.Service().headset.SetPlatform(HeadsetPlatform::Headless);
+    world.Get<Headset>().SetPlatform(HeadsetPlatform::Headless);
     return true;
 }
 
 void OffscreenPlatform::Render(World& world) {
-    settings.renderScale = world.Service().headset.RenderScale();
+    settings.renderScale = world.Get<Headset>().RenderScale();
     renderer->RenderFrame(*frame, settings);
 }
 

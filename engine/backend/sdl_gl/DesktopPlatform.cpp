@@ -7,10 +7,11 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/backend/gl/GlScreenshot.h"
 #include "engine/backend/sdl_gl/QuietStandardError.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/headset/Headset.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ bool StartVideo() {
 DesktopPlatform::~DesktopPlatform() {
     // The sound card stops reading the mixer before the world that owns it goes.
     audio.Close();
-    if (world) world->Service().audio.UseDevice(false);
+    if (world) world->Get<AudioSystem>().UseDevice(false);
     renderer.reset();
     frame.reset();
     input.reset();
@@ -68,7 +69,7 @@ bool DesktopPlatform::Open(const ProgramOptions& options, World& world_, std::st
     settings.stereo = options.stereo;
     settings.eyeDistance = options.eyeDistance;
     fixedDt = options.fixedDt;
-    Headset& headset = world_.Service().headset;
+    Headset& headset = world_.Get<Headset>();
     headset.SetPlatform(HeadsetPlatform::Desktop);
     headset.SetDisplayPresent(true);
     OpenAudio(world_);
@@ -112,7 +113,7 @@ bool DesktopPlatform::OpenWindow(const ProgramOptions& options, std::string& err
 
 void DesktopPlatform::OpenAudio(World& world_) {
     std::string error;
-    AudioSystem& sound = world_.Service().audio;
+    AudioSystem& sound = world_.Get<AudioSystem>();
     if (audio.Open(sound.GetMixer(), error)) {
         sound.UseDevice(true);
         return;
@@ -132,7 +133,7 @@ float DesktopPlatform::NextFrameTime() {
 }
 
 void DesktopPlatform::PollInput(World& world_) {
-    screens.TakeRequests(world_.Service().headset);
+    screens.TakeRequests(world_.Get<Headset>());
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Dispatch(event);
@@ -162,7 +163,7 @@ bool DesktopPlatform::AnswerScreen(const SDL_Event& event) {
     if (!key) return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN;
     switch (screens.Press(*key)) {
         case PlatformScreens::Action::Recenter:
-            world->Service().headset.Recenter();
+            world->Get<Headset>().Recenter();
             break;
         case PlatformScreens::Action::Quit:
             quit = true;
@@ -186,7 +187,7 @@ void DesktopPlatform::Render(World& world_) {
     h = std::max(h, 1);
     if (!frame || frame->Width() != w || frame->Height() != h)
         frame = std::make_unique<GlFrameBuffer>(w, h, 24);
-    settings.renderScale = world_.Service().headset.RenderScale();
+    settings.renderScale = world_.Get<Headset>().RenderScale();
     renderer->RenderFrame(*frame, settings);
     if (screens.Visible()) renderer->DrawPanel(*frame, screens.Text(), settings.stereo);
     Present();

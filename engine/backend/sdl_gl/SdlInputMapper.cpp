@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/headset/Headset.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -93,9 +94,9 @@ void SdlInputMapper::Handle(const SDL_Event& event) {
             return HandleMotion(event.motion);
         case SDL_MOUSEWHEEL:
             if (event.wheel.which != SDL_TOUCH_MOUSEID)
-                world.Service().input.AddScroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
-                                                    ? -static_cast<float>(event.wheel.y)
-                                                    : static_cast<float>(event.wheel.y));
+                world.Get<Input>().AddScroll(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                                 ? -static_cast<float>(event.wheel.y)
+                                                 : static_cast<float>(event.wheel.y));
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -117,7 +118,7 @@ void SdlInputMapper::Handle(const SDL_Event& event) {
 
 void SdlInputMapper::HandleKey(const SDL_KeyboardEvent& e) {
     if (e.repeat) return;
-    if (const auto key = KeyFromSdl(e.keysym.sym)) world.Service().input.SetKey(*key, e.type == SDL_KEYDOWN);
+    if (const auto key = KeyFromSdl(e.keysym.sym)) world.Get<Input>().SetKey(*key, e.type == SDL_KEYDOWN);
 }
 
 void SdlInputMapper::HandleMouseButton(const SDL_MouseButtonEvent& e) {
@@ -125,7 +126,7 @@ void SdlInputMapper::HandleMouseButton(const SDL_MouseButtonEvent& e) {
     if (e.which == SDL_TOUCH_MOUSEID) return;
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const int button = MouseButtonIndex(e.button);
-    if (button >= 0 && button < Input::kButtons) world.Service().input.SetMouseButton(button, down);
+    if (button >= 0 && button < Input::kButtons) world.Get<Input>().SetMouseButton(button, down);
     if (e.button == SDL_BUTTON_RIGHT) {
         steerButton = down;
         UpdateRelativeMode();
@@ -136,22 +137,22 @@ void SdlInputMapper::HandleMotion(const SDL_MouseMotionEvent& e) {
     if (e.which == SDL_TOUCH_MOUSEID) return;
     if (Steering()) {
         // Right turns right and pushing the mouse away looks up.
-        world.Service().headset.TurnHead(static_cast<float>(e.xrel) * kDegreesPerPixel,
-                                         -static_cast<float>(e.yrel) * kDegreesPerPixel);
+        world.Get<Headset>().TurnHead(static_cast<float>(e.xrel) * kDegreesPerPixel,
+                                      -static_cast<float>(e.yrel) * kDegreesPerPixel);
         return;
     }
-    world.Service().input.SetPointer(Vec2(static_cast<float>(e.x), static_cast<float>(height - e.y)));
+    world.Get<Input>().SetPointer(Vec2(static_cast<float>(e.x), static_cast<float>(height - e.y)));
 }
 
 void SdlInputMapper::HandleFinger(const SDL_TouchFingerEvent& e) {
-    Input& input = world.Service().input;
+    Input& input = world.Get<Input>();
     input.SetPointer(Vec2(e.x * static_cast<float>(width), (1 - e.y) * static_cast<float>(height)));
     input.SetMouseButton(0, e.type == SDL_FINGERDOWN);
 }
 
 void SdlInputMapper::HandleControllerButton(const SDL_ControllerButtonEvent& e) {
     const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-    Input& input = world.Service().input;
+    Input& input = world.Get<Input>();
     if (e.button == SDL_CONTROLLER_BUTTON_BACK || e.button == SDL_CONTROLLER_BUTTON_START) {
         input.SetKey(Key::Escape, down);
     } else if (e.button < Input::kButtons) {
@@ -161,7 +162,7 @@ void SdlInputMapper::HandleControllerButton(const SDL_ControllerButtonEvent& e) 
 
 void SdlInputMapper::HandleControllerAxis(const SDL_ControllerAxisEvent& e) {
     const float v = std::clamp(static_cast<float>(e.value) / kStickRange, -1.0f, 1.0f);
-    Input& input = world.Service().input;
+    Input& input = world.Get<Input>();
     // SDL's sticks read positive downward; the engine's axes read positive up.
     switch (e.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:

@@ -1,4 +1,4 @@
-#include "engine/program/Trace.h"
+#include "engine/core/Trace.h"
 
 #include <vector>
 

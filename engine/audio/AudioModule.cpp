@@ -1,15 +1,13 @@
-#include "engine/core/EngineComponents.h"
+#include "engine/audio/AudioModule.h"
 
 #include "engine/audio/AudioDecode.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentType.h"
-#include "engine/headset/TrackedPose.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/render/Animator.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -28,14 +26,12 @@ void RegisterAudioAssets() {
 
 }  // namespace
 
-void RegisterEngineComponents() {
+void InstallAudio(World& world) {
     ComponentRegistry::Register<AudioSource>("AudioSource");
     ComponentRegistry::Register<AudioListener>("AudioListener");
-    ComponentRegistry::Register<TrackedPose>("TrackedPose");
-    ComponentRegistry::Register<BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<Animator>("Animator");
     RegisterAudioAssets();
+    AudioSystem& audio = world.AddService<AudioSystem>();
+    world.AddPhaseCallback(FramePhase::EndOfFrame, [&audio](float dt) { audio.EndFrame(dt); });
 }
 
 }  // namespace engine

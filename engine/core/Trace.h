@@ -1,6 +1,7 @@
 #pragma once
-// The program's trace: one JSON object per frame. The engine writes the keys it knows (t, frame,
-// scenes, drawCalls, triangles); the app adds its own through trace sources.
+// The sources of the program's trace, one JSON object per frame. The program writes the keys the engine
+// knows (t, frame, scenes, drawCalls, triangles); the app adds its own through sources registered here,
+// below the program, so that the app's library needs nothing of the program to register them.
 #include <functional>
 #include <nlohmann/json.hpp>
 
