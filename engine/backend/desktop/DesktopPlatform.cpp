@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/DesktopPlatform.h"
+#include "engine/backend/desktop/DesktopPlatform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/backend/desktop/QuietStandardError.h"
 #include "engine/backend/gl/GlScreenshot.h"
-#include "engine/backend/sdl_gl/QuietStandardError.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
 
