@@ -8,7 +8,7 @@ ASAN_FLAGS  := -DCMAKE_BUILD_TYPE=Debug -DTENFOLD_WERROR=ON -DTENFOLD_SANITIZE=O
 FUZZ_FLAGS  := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTENFOLD_FUZZ=ON \
                -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: deps build run test test-plain test-asan fuzz bench clean
+.PHONY: deps build run test test-plain test-asan test-platforms fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,18 @@ test-asan:
 	cmake --build build-asan -j$(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 
+# The builds that leave out a platform: no window (no SDL), no offscreen rendering (no EGL), and neither
+# (no GL at all). Each builds in its own folder and runs the tests that apply to it.
+PLATFORM_BUILDS := no-desktop:-DTENFOLD_DESKTOP=OFF no-offscreen:-DTENFOLD_OFFSCREEN=OFF \
+                   no-gpu:"-DTENFOLD_DESKTOP=OFF -DTENFOLD_OFFSCREEN=OFF"
+test-platforms:
+	@set -e; for b in $(PLATFORM_BUILDS); do \
+	  dir=build-$${b%%:*}; \
+	  cmake -S . -B $$dir $(CMAKE_FLAGS) -DTENFOLD_GENERATE_NARRATION=OFF $${b#*:}; \
+	  cmake --build $$dir -j$(JOBS); \
+	  ctest --test-dir $$dir --output-on-failure -j$(JOBS); \
+	done
+
 # The parser fuzzers run for a fixed time on a copy of the seed corpus, so the tree stays clean.
 fuzz:
 	cmake -S . -B build-fuzz $(FUZZ_FLAGS)
@@ -41,4 +53,4 @@ bench: build
 	scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-no-desktop build-no-offscreen build-no-gpu

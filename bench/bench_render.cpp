@@ -18,7 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/gl/GlMeshCache.h"
 #include "engine/backend/gl/GlProgramCache.h"
-#include "engine/backend/headless/OffscreenPlatform.h"
+#include "engine/backend/offscreen/OffscreenPlatform.h"
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"

@@ -20,7 +20,7 @@
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "engine/Engine.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"
@@ -83,8 +83,8 @@ class Journey {
         engine::Node& node = world->CreateNode("Scaler");
         world->BeginCreationBatch();
         controller = node.AddComponent<app::ScalerController>();
-        controller->ScaleSoundGroup.mixer = std::make_shared<engine::AudioMixer>(
-            std::vector<std::string>{}, std::vector<engine::AudioMixer::Parameter>{});
+        controller->ScaleSoundGroup.mixer = std::make_shared<engine::MixerAsset>(
+            std::vector<std::string>{}, std::vector<engine::MixerAsset::Parameter>{});
         world->EndCreationBatch();
         app::ScalerController::ScaleSource = app::ScalerController::ControlSource::Code;
     }

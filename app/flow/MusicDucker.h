@@ -5,7 +5,7 @@
 // journey) does not duck.
 #include <string>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -19,7 +19,7 @@ namespace app {
 class MusicDucker : public engine::Component {
   public:
     engine::Ref<engine::AudioSource> Voice;  // the source the narration speaks through
-    engine::AudioMixerGroup Music;           // the mixer the music plays into
+    engine::MixerAssetGroup Music;           // the mixer the music plays into
     std::string VolumeParameter = "MusicVolume";
     float DuckDecibels = -10;
     float RampSeconds = 0.5f;

@@ -135,7 +135,7 @@ void ScalerController::FollowUser(float dt) {
 void ScalerController::SoundChange(float change) {
     const float m = ScaleMagnitude;
     // The small end sounds thin, the large end muffled.
-    engine::AudioMixer& mixer = *ScaleSoundGroup.mixer;
+    engine::MixerAsset& mixer = *ScaleSoundGroup.mixer;
     mixer.SetFloat(highpassParameter, engine::Lerp(10, 10000, engine::InverseLerp(-2, -16, m)));
     mixer.SetFloat(lowpassParameter, engine::Lerp(8000, 700, engine::InverseLerp(2, 27.5f, m)));
     // This frame's change, not the sum: fast scrolling sounds higher.

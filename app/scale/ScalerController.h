@@ -5,7 +5,7 @@
 // cycles two tint colours. When the narration ends it hands the scale to the viewer or returns to the menu.
 #include <cstdint>
 
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -31,7 +31,7 @@ class ScalerController : public engine::Component {
     engine::Ref<LogoAnimation> LogoAnim;
     engine::Ref<engine::AudioSource> ScaleBlip;
     engine::Ref<engine::AudioSource> ScaleTick;
-    engine::AudioMixerGroup ScaleSoundGroup;
+    engine::MixerAssetGroup ScaleSoundGroup;
     float ScaleMagnitude = 1;
     float MagnitudeCutoff = 6;
 

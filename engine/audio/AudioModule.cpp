@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioDecode.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
@@ -19,9 +19,9 @@ void RegisterAudioAssets() {
                                           [](const std::filesystem::path& file, const std::string& path) {
                                               return LoadAudioClip(file, path);
                                           });
-    Assets::RegisterLoader<AudioMixer>(
+    Assets::RegisterLoader<MixerAsset>(
         ".mixer.json",
-        [](const std::filesystem::path&, const std::string& path) { return AudioMixer::Load(path); });
+        [](const std::filesystem::path&, const std::string& path) { return MixerAsset::Load(path); });
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/audio/MixerCommand.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -23,7 +23,7 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = true;  // plays whenever the component is enabled
     float spatialBlend = 0;   // 0 plays as recorded; 1 is placed at the node's position
-    AudioMixerGroup output;   // no mixer: straight into the output
+    MixerAssetGroup output;   // no mixer: straight into the output
 
     void Fields(FieldVisitor& v) override {
         v("clip", clip);

@@ -24,9 +24,9 @@ class Platform : public FrameDriver {
 
 // Headless without a GPU: no drawing, audio on game time. Always available.
 std::unique_ptr<Platform> MakeNoGpuPlatform();
-// Offscreen rendering through EGL; nullptr when this build has no offscreen backend.
+// Offscreen rendering through EGL; nullptr when the build left it out (TENFOLD_OFFSCREEN=OFF).
 std::unique_ptr<Platform> MakeOffscreenPlatform();
-// The desktop window; nullptr when this build has no desktop backend.
+// The desktop window; nullptr when the build left it out (TENFOLD_DESKTOP=OFF).
 std::unique_ptr<Platform> MakeDesktopPlatform();
 
 }  // namespace engine

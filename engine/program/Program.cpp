@@ -27,6 +27,8 @@ namespace engine {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
+constexpr const char* kNoOffscreenBuilt =
+    "this build has no offscreen renderer (it was configured with TENFOLD_OFFSCREEN=OFF)";
 
 // Sits between the world and the platform: adds the scripted input after the platform's own, and writes
 // the trace once the frame is over.
@@ -92,7 +94,10 @@ std::unique_ptr<Platform> OpenNoDisplayRun(ProgramOptions& options, World& world
     plan->Apply(offscreen);
     std::unique_ptr<Platform> platform = MakeOffscreenPlatform();
     std::string error;
-    if (!platform) return nullptr;
+    if (!platform) {
+        std::cerr << "tenfold: " << kNoOffscreenBuilt << "\n";
+        return nullptr;
+    }
     if (!platform->Open(offscreen, world, error)) {
         std::cerr << "tenfold: no offscreen rendering either: " << error << "\n";
         return nullptr;
@@ -111,14 +116,15 @@ std::unique_ptr<Platform> OpenPlatform(ProgramOptions& options, World& world,
             if (desktop->Open(options, world, error)) return desktop;
             std::cerr << "tenfold: " << error << "\n";
         } else {
-            std::cerr << "tenfold: this build has no desktop window.\n";
+            std::cerr
+                << "tenfold: this build has no desktop window (it was configured with TENFOLD_DESKTOP=OFF)\n";
         }
         if (auto offscreen = OpenNoDisplayRun(options, world, run)) return offscreen;
         std::cerr << "tenfold: running headless without rendering instead (see --help for --headless).\n";
         options.headless = options.noGpu = true;
     }
     std::unique_ptr<Platform> platform = options.noGpu ? MakeNoGpuPlatform() : MakeOffscreenPlatform();
-    if (!platform) throw std::runtime_error("this build has no offscreen renderer; use --no-gpu");
+    if (!platform) throw std::runtime_error(std::string(kNoOffscreenBuilt) + "; use --no-gpu");
     if (!platform->Open(options, world, error)) throw std::runtime_error(error);
     return platform;
 }

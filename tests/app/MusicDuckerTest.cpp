@@ -13,10 +13,10 @@ namespace {
 class MusicDuckerTest : public testing::AppTestWorld {
   protected:
     MusicDuckerTest() {
-        mixer = std::make_shared<engine::AudioMixer>(
+        mixer = std::make_shared<engine::MixerAsset>(
             std::vector<std::string>{"Music"},
-            std::vector<engine::AudioMixer::Parameter>{
-                {"MusicVolume", 1, engine::AudioMixer::Effect::Volume, 0}});
+            std::vector<engine::MixerAsset::Parameter>{
+                {"MusicVolume", 1, engine::MixerAsset::Effect::Volume, 0}});
         engine::Node& node = world->CreateNode("Narration");
         voice = node.AddComponent<engine::AudioSource>();
         voice->playOnAwake = false;
@@ -30,7 +30,7 @@ class MusicDuckerTest : public testing::AppTestWorld {
 
     float Music() const { return mixer->GetFloat(0); }
 
-    std::shared_ptr<engine::AudioMixer> mixer;
+    std::shared_ptr<engine::MixerAsset> mixer;
     engine::AudioSource* voice = nullptr;
     MusicDucker* ducker = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "app/scale/ScalerController.h"
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/core/Node.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Material.h"
@@ -44,8 +44,8 @@ class ScaleScene : public AppTestWorld {
         BuildRig();
         engine::Node& controllerNode = world->CreateNode("Scaler");
         controller = &Create<ScalerController>(controllerNode, [](ScalerController& c) {
-            c.ScaleSoundGroup.mixer = std::make_shared<engine::AudioMixer>(
-                std::vector<std::string>{}, std::vector<engine::AudioMixer::Parameter>{});
+            c.ScaleSoundGroup.mixer = std::make_shared<engine::MixerAsset>(
+                std::vector<std::string>{}, std::vector<engine::MixerAsset::Parameter>{});
         });
         controller->ScaleMagnitude = 0;
         BuildTemplates();

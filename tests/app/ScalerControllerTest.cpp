@@ -5,7 +5,7 @@
 
 #include "MenuScene.h"
 #include "app/flow/LogoAnimation.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/core/Time.h"
 
 namespace app {

@@ -168,6 +168,7 @@ TEST_F(JourneyTest, AMissingClipStopsTheProgramNamingTheTimelineAndTheClip) {
 }
 
 TEST_F(JourneyTest, WithoutADisplayThePlannedRunIsRenderedOntoACaptionedContactSheet) {
+    if (!TENFOLD_HAS_OFFSCREEN) GTEST_SKIP() << "this build has no offscreen renderer";
     const fs::path content = dir / "content";
     const fs::path sheet = dir / "out" / "sheet.png";
     Write(content / "build.json", R"({"scenes": ["Start"]})");

@@ -94,4 +94,29 @@ TEST_F(ProgramTest, ContentAndScriptErrorsNameTheFileAndValue) {
     EXPECT_NE(r.output.find("does not exist"), std::string::npos) << r.output;
 }
 
+// A build may leave out the desktop window or offscreen rendering; asked for one, the program says which
+// and how the build was configured, instead of failing somewhere further on.
+TEST_F(ProgramTest, APlatformTheBuildLeftOutIsNamed) {
+    if (TENFOLD_HAS_DESKTOP && TENFOLD_HAS_OFFSCREEN) GTEST_SKIP() << "this build has every platform";
+    const std::string content =
+        " --frames 1 --content " + (dir / "content").string() + " --prefs " + (dir / "prefs.json").string();
+    if (!TENFOLD_HAS_OFFSCREEN) {
+        const ShellResult r = RunTenfold("--headless" + content);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.output.find("this build has no offscreen renderer (it was configured with "
+                                "TENFOLD_OFFSCREEN=OFF); use --no-gpu"),
+                  std::string::npos)
+            << r.output;
+    }
+    if (!TENFOLD_HAS_DESKTOP) {
+        // Without the window the run goes on headless, as it does when no display is there.
+        const ShellResult r = RunTenfold(content);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(
+            r.output.find("this build has no desktop window (it was configured with TENFOLD_DESKTOP=OFF)"),
+            std::string::npos)
+            << r.output;
+    }
+}
+
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "engine/audio/AudioDecode.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAsset.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
@@ -207,7 +207,7 @@ TEST_F(AudioTest, MixerParametersFilterTheGroupsTheyDrive) {
     ASSERT_TRUE(source);
     ASSERT_TRUE(source->IsPlaying()) << "plays when loaded";
     Frames(1, 0.2f);
-    AudioMixer& mixer = *source->output.mixer;
+    MixerAsset& mixer = *source->output.mixer;
     float value = 0;
     EXPECT_TRUE(mixer.GetFloat("Highpass", value));
     EXPECT_EQ(value, 10);
@@ -270,7 +270,7 @@ TEST_F(AudioTest, BadMixersAndGroupsNameTheFileAndPointer) {
             if (path.starts_with("scenes/"))
                 world.Scenes().LoadNow("BadGroup", LoadMode::Additive);
             else
-                world.Get<Assets>().Load<AudioMixer>(path);
+                world.Get<Assets>().Load<MixerAsset>(path);
             ADD_FAILURE() << c.file;
         } catch (const ContentError& e) {
             EXPECT_EQ(e.File(), c.file);

@@ -5,7 +5,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
-#include "tests/engine/gl_fixture.h"
+#include "tests/engine/backend/gl/gl_fixture.h"
 
 namespace engine::testing {
 namespace {

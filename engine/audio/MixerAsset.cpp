@@ -1,4 +1,4 @@
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAsset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,13 +37,13 @@ std::vector<std::string> ReadGroups(const JsonReader& r, const json& doc) {
 
 struct EffectName {
     const char* name;
-    AudioMixer::Effect effect;
+    MixerAsset::Effect effect;
     float open;  // the value that leaves the sound as it is
 };
-constexpr EffectName kEffects[] = {{"highpass", AudioMixer::Effect::HighPass, 10},
-                                   {"lowpass", AudioMixer::Effect::LowPass, 22000},
-                                   {"lowshelf", AudioMixer::Effect::LowShelf, 10},
-                                   {"volume", AudioMixer::Effect::Volume, 0}};
+constexpr EffectName kEffects[] = {{"highpass", MixerAsset::Effect::HighPass, 10},
+                                   {"lowpass", MixerAsset::Effect::LowPass, 22000},
+                                   {"lowshelf", MixerAsset::Effect::LowShelf, 10},
+                                   {"volume", MixerAsset::Effect::Volume, 0}};
 
 const EffectName& ReadEffect(const JsonReader& r, const json& j, const std::string& at) {
     constexpr const char* kChoices = "\"highpass\", \"lowpass\", \"lowshelf\" or \"volume\"";
@@ -54,11 +54,11 @@ const EffectName& ReadEffect(const JsonReader& r, const json& j, const std::stri
     r.Fail(at + "/effect", "unknown effect \"" + effect + "\"; use " + kChoices);
 }
 
-AudioMixer::Parameter ReadParameter(const JsonReader& r, const json& j, const std::string& at,
+MixerAsset::Parameter ReadParameter(const JsonReader& r, const json& j, const std::string& at,
                                     const std::vector<std::string>& groups) {
     r.Object(j, at);
     r.RefuseUnknown(j, at, {"group", "effect", "default", "gain"});
-    AudioMixer::Parameter p;
+    MixerAsset::Parameter p;
     const std::string group = j.contains("group") ? r.String(j["group"], at + "/group") : kMaster;
     const auto found = std::find(groups.begin(), groups.end(), group);
     if (group != kMaster && found == groups.end()) r.Fail(at + "/group", "no group \"" + group + "\"");
@@ -68,18 +68,18 @@ AudioMixer::Parameter ReadParameter(const JsonReader& r, const json& j, const st
     // Without a default the effect starts open: no cut below hearing, none above it, no change of volume.
     p.value = j.contains("default") ? r.Number(j["default"], at + "/default") : effect.open;
     if (j.contains("gain")) {
-        if (p.effect != AudioMixer::Effect::LowShelf) r.Fail(at + "/gain", "only a \"lowshelf\" has a gain");
+        if (p.effect != MixerAsset::Effect::LowShelf) r.Fail(at + "/gain", "only a \"lowshelf\" has a gain");
         p.shelfGainDb = r.Number(j["gain"], at + "/gain");
     }
     return p;
 }
 
 // Effects that would fight over one filter or one volume of a group.
-int Slot(AudioMixer::Effect effect) {
+int Slot(MixerAsset::Effect effect) {
     switch (effect) {
-        case AudioMixer::Effect::LowPass:
+        case MixerAsset::Effect::LowPass:
             return 1;
-        case AudioMixer::Effect::Volume:
+        case MixerAsset::Effect::Volume:
             return 2;
         default:
             return 0;
@@ -88,7 +88,7 @@ int Slot(AudioMixer::Effect effect) {
 
 }  // namespace
 
-AudioMixer::AudioMixer(std::vector<std::string> groupNames, std::vector<Parameter> parameters_)
+MixerAsset::MixerAsset(std::vector<std::string> groupNames, std::vector<Parameter> parameters_)
     : parameters(std::move(parameters_)) {
     groups.push_back(kMaster);
     for (auto& name : groupNames)
@@ -98,7 +98,7 @@ AudioMixer::AudioMixer(std::vector<std::string> groupNames, std::vector<Paramete
             throw std::invalid_argument("mixer parameter " + p.name + " names no group");
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& path) {
+std::shared_ptr<MixerAsset> MixerAsset::Load(const std::string& path) {
     const json doc = ReadContentJson(Assets::Current(), path);
     const JsonReader r{path};
     r.Object(doc, "");
@@ -117,36 +117,36 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& path) {
             parameters.push_back(std::move(p));
         }
     }
-    return std::make_shared<AudioMixer>(std::move(groups), std::move(parameters));
+    return std::make_shared<MixerAsset>(std::move(groups), std::move(parameters));
 }
 
-int AudioMixer::FindGroup(std::string_view name) const {
+int MixerAsset::FindGroup(std::string_view name) const {
     for (size_t i = 0; i < groups.size(); ++i)
         if (groups[i] == name) return static_cast<int>(i);
     return -1;
 }
 
-int AudioMixer::FindParameter(std::string_view name) const {
+int MixerAsset::FindParameter(std::string_view name) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
-bool AudioMixer::SetFloat(std::string_view name, float value) {
+bool MixerAsset::SetFloat(std::string_view name, float value) {
     const int index = FindParameter(name);
     if (index < 0) return false;
     SetFloat(index, value);
     return true;
 }
 
-bool AudioMixer::GetFloat(std::string_view name, float& value) const {
+bool MixerAsset::GetFloat(std::string_view name, float& value) const {
     const int index = FindParameter(name);
     if (index < 0) return false;
     value = GetFloat(index);
     return true;
 }
 
-void AudioMixer::SetFloat(int parameter, float value) {
+void MixerAsset::SetFloat(int parameter, float value) {
     Parameter& p = parameters.at(static_cast<size_t>(parameter));
     p.value = value;
     if (!World::HasCurrent()) return;
@@ -157,13 +157,13 @@ void AudioMixer::SetFloat(int parameter, float value) {
         Bind(mixer);
 }
 
-int AudioMixer::BusOf(int group) {
+int MixerAsset::BusOf(int group) {
     if (!World::HasCurrent()) return Mixer::kOutputBus;
     Bind(AudioSystem::Current().GetMixer());
     return buses.at(static_cast<size_t>(group));
 }
 
-void AudioMixer::Bind(Mixer& mixer) {
+void MixerAsset::Bind(Mixer& mixer) {
     if (boundTo == mixer.Serial()) return;
     boundTo = mixer.Serial();
     // Out of buses, the groups play straight into the output, unfiltered.
@@ -179,7 +179,7 @@ void AudioMixer::Bind(Mixer& mixer) {
         Apply(mixer, p);
 }
 
-void AudioMixer::Apply(Mixer& mixer, const Parameter& p) const {
+void MixerAsset::Apply(Mixer& mixer, const Parameter& p) const {
     const int bus = buses[static_cast<size_t>(p.group)];
     if (bus == Mixer::kOutputBus) return;
     switch (p.effect) {
@@ -200,10 +200,10 @@ void AudioMixer::Apply(Mixer& mixer, const Parameter& p) const {
 
 // ---- as a component field ----
 
-void FieldTraits<AudioMixerGroup>::Load(const json& value, void* field, FieldLoadContext& context) {
-    auto& target = *static_cast<AudioMixerGroup*>(field);
+void FieldTraits<MixerAssetGroup>::Load(const json& value, void* field, FieldLoadContext& context) {
+    auto& target = *static_cast<MixerAssetGroup*>(field);
     if (value.is_null()) {
-        target = AudioMixerGroup{};
+        target = MixerAssetGroup{};
         return;
     }
     if (!value.is_object() || !value.contains("mixer"))
@@ -215,7 +215,7 @@ void FieldTraits<AudioMixerGroup>::Load(const json& value, void* field, FieldLoa
         }
     context.PushPointer("mixer");
     const std::string path = fields::ExpectString(value["mixer"], context);
-    auto mixer = context.LoadAsset<AudioMixer>(path);
+    auto mixer = context.LoadAsset<MixerAsset>(path);
     context.PopPointer();
     std::string name = kMaster;
     if (value.contains("group")) {
@@ -228,8 +228,8 @@ void FieldTraits<AudioMixerGroup>::Load(const json& value, void* field, FieldLoa
     target.mixer = std::move(mixer);
 }
 
-void FieldTraits<AudioMixerGroup>::Save(json& out, const void* field) {
-    const auto& g = *static_cast<const AudioMixerGroup*>(field);
+void FieldTraits<MixerAssetGroup>::Save(json& out, const void* field) {
+    const auto& g = *static_cast<const MixerAssetGroup*>(field);
     if (!g.mixer) {
         out = nullptr;
         return;

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/PlatformScreens.h"
+#include "engine/backend/desktop/PlatformScreens.h"
 
 #include "engine/headset/Headset.h"
 

@@ -1,4 +1,4 @@
-#include "engine/backend/headless/OffscreenContext.h"
+#include "engine/backend/offscreen/OffscreenContext.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>

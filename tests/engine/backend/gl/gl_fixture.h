@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/headless/OffscreenPlatform.h"
+#include "engine/backend/offscreen/OffscreenPlatform.h"
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"

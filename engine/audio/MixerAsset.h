@@ -26,7 +26,7 @@ namespace engine {
 
 class Mixer;
 
-class AudioMixer {
+class MixerAsset {
   public:
     enum class Effect : uint8_t { HighPass, LowPass, LowShelf, Volume };
     struct Parameter {
@@ -38,9 +38,9 @@ class AudioMixer {
     };
 
     // `groups` names the groups after "Master"; each parameter's group indexes Master (0) and then them.
-    AudioMixer(std::vector<std::string> groups, std::vector<Parameter> parameters);
+    MixerAsset(std::vector<std::string> groups, std::vector<Parameter> parameters);
     // Throws ContentError naming the file and the JSON pointer of a bad value.
-    static std::shared_ptr<AudioMixer> Load(const std::string& path);
+    static std::shared_ptr<MixerAsset> Load(const std::string& path);
 
     // -1 when there is no such group or parameter.
     int FindGroup(std::string_view name) const;
@@ -68,13 +68,13 @@ class AudioMixer {
 };
 
 // A group of a mixer asset, as a component field: {"mixer": "audio/main.mixer.json", "group": "Scale"}.
-struct AudioMixerGroup {
-    std::shared_ptr<AudioMixer> mixer;
+struct MixerAssetGroup {
+    std::shared_ptr<MixerAsset> mixer;
     int group = 0;
 };
 
 template <>
-struct FieldTraits<AudioMixerGroup> : PlainCopy<AudioMixerGroup> {
+struct FieldTraits<MixerAssetGroup> : PlainCopy<MixerAssetGroup> {
     static std::string Kind() { return "mixer group"; }
     static void Load(const json& value, void* field, FieldLoadContext& context);
     static void Save(json& out, const void* field);

@@ -1,7 +1,7 @@
-#include "engine/backend/sdl_gl/SdlAudioDevice.h"
+#include "engine/backend/desktop/SdlAudioDevice.h"
 
 #include "engine/audio/Mixer.h"
-#include "engine/backend/sdl_gl/QuietStandardError.h"
+#include "engine/backend/desktop/QuietStandardError.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/backend/sdl_gl/SdlInputMapper.h"
+#include "engine/backend/desktop/SdlInputMapper.h"
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/SdlInputMapper.h"
+#include "engine/backend/desktop/SdlInputMapper.h"
 
 #include <algorithm>
 

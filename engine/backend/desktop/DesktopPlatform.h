@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/backend/desktop/PlatformScreens.h"
+#include "engine/backend/desktop/SdlAudioDevice.h"
+#include "engine/backend/desktop/SdlInputMapper.h"
 #include "engine/backend/gl/GlFrameBuffer.h"
 #include "engine/backend/gl/GlRenderer.h"
-#include "engine/backend/sdl_gl/PlatformScreens.h"
-#include "engine/backend/sdl_gl/SdlAudioDevice.h"
-#include "engine/backend/sdl_gl/SdlInputMapper.h"
 #include "engine/program/Platform.h"
 
 namespace engine {

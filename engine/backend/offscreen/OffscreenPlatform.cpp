@@ -1,4 +1,4 @@
-#include "engine/backend/headless/OffscreenPlatform.h"
+#include "engine/backend/offscreen/OffscreenPlatform.h"
 
 #include "engine/backend/gl/GlScreenshot.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/QuietStandardError.h"
+#include "engine/backend/desktop/QuietStandardError.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "engine/backend/gl/GlProgram.h"
-#include "tests/engine/gl_fixture.h"
+#include "tests/engine/backend/gl/gl_fixture.h"
 
 namespace engine::testing {
 namespace {

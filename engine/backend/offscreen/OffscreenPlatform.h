@@ -7,7 +7,7 @@
 
 #include "engine/backend/gl/GlFrameBuffer.h"
 #include "engine/backend/gl/GlRenderer.h"
-#include "engine/backend/headless/OffscreenContext.h"
+#include "engine/backend/offscreen/OffscreenContext.h"
 #include "engine/program/Platform.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl_gl/DesktopPlatform.h"
+#include "engine/backend/desktop/DesktopPlatform.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/backend/desktop/QuietStandardError.h"
 #include "engine/backend/gl/GlScreenshot.h"
-#include "engine/backend/sdl_gl/QuietStandardError.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
 

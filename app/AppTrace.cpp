@@ -1,4 +1,3 @@
-// The trace is filled here rather than in app/ itself so that it builds with the flow it reports on.
 #include "app/AppTrace.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The desktop's stand-ins for the headset's global menu and quit question answer their keys.
-#include "engine/backend/sdl_gl/PlatformScreens.h"
+#include "engine/backend/desktop/PlatformScreens.h"
 
 #include <gtest/gtest.h>
 
