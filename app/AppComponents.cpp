@@ -19,7 +19,7 @@
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "app/scale/ScrollTutorial.h"
-#include "app/visuals/PointCloud.h"
+#include "app/visuals/BillboardGenerator.h"
 #include "engine/core/ComponentType.h"
 
 namespace app {
@@ -41,7 +41,7 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<PlaySound>("PlaySound");
     engine::ComponentRegistry::Register<ObjectCatalog>("ObjectCatalog");
     engine::ComponentRegistry::Register<NarrationTimeline>("NarrationTimeline");
-    engine::ComponentRegistry::Register<PointCloud>("PointCloud");
+    engine::ComponentRegistry::Register<BillboardGenerator>("BillboardGenerator");
     engine::ComponentRegistry::Register<FadeLinkedText>("FadeLinkedText");
     engine::ComponentRegistry::Register<MusicDucker>("MusicDucker");
 }

@@ -1,5 +1,8 @@
 // Headless without a GPU: frames run on a fixed clock and nothing is drawn.
 #include "engine/program/Platform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -12,6 +15,14 @@ class NoGpuPlatform : public Platform {
         return true;
     }
     float NextFrameTime() override { return dt; }
+    // Nothing is uploaded here, so a mesh that would live on the GPU alone is done with its CPU arrays as
+    // soon as it would be drawn: the run keeps the memory a GPU run keeps.
+    void Render(World&) override {
+        for (MeshRenderer* renderer : RenderLists::Current().renderers) {
+            Mesh* mesh = renderer->GetMesh();
+            if (mesh && mesh->WantsRelease()) mesh->ReleaseCpuCopy();
+        }
+    }
     bool QuitRequested() const override { return false; }
     bool SaveScreenshot(const std::filesystem::path&, std::string& error) override {
         error = "screenshots need rendering; run without --no-gpu";

@@ -5,7 +5,31 @@
 
 namespace engine {
 
+void Mesh::MarkChanged() {
+    ExpectCpuCopy("a change");
+    ++version;
+}
+
+void Mesh::ReleaseCpuCopy() {
+    // Swapping with empty vectors gives the memory back; clear() would keep the capacity.
+    std::vector<Vec3>().swap(positions);
+    std::vector<Vec3>().swap(normals);
+    std::vector<Vec2>().swap(uv0);
+    std::vector<Vec2>().swap(uv1);
+    std::vector<Color>().swap(colors);
+    std::vector<uint32_t>().swap(indices);
+    released = true;
+}
+
+void Mesh::ExpectCpuCopy(std::string_view reader) const {
+    if (!released) return;
+    throw std::logic_error("mesh \"" + (name.empty() ? std::string("(unnamed)") : name) +
+                           "\" lives on the GPU only, its CPU copy released after upload; " +
+                           std::string(reader) + " cannot read it");
+}
+
 void Mesh::RecalculateBounds() {
+    ExpectCpuCopy("recalculating bounds");
     if (positions.empty()) {
         bounds = {};
         return;
@@ -20,6 +44,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::RecalculateNormals() {
+    ExpectCpuCopy("recalculating normals");
     const size_t count = positions.size();
     for (uint32_t i : indices) {
         if (i >= count) {

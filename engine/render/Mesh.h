@@ -4,6 +4,8 @@
 // triangle point inward, and cross(c − a, b − a) outward.
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -13,6 +15,7 @@ namespace engine {
 
 class Mesh {
   public:
+    std::string name;  // for messages about the mesh
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Vec2> uv0;
@@ -28,13 +31,26 @@ class Mesh {
     void RecalculateNormals();
 
     // Whoever changes the arrays calls MarkChanged, so a GPU backend knows to upload them again.
-    void MarkChanged() { ++version; }
+    void MarkChanged();
     uint64_t Version() const { return version; }
 
     size_t TriangleCount() const { return indices.size() / 3; }
 
+    // A static mesh asks to live on the GPU alone: whoever uploads it (a GPU backend, or the platform that
+    // draws nothing) calls ReleaseCpuCopy() once it has what it needs, and the arrays are freed. Bounds,
+    // name and version stay.
+    void ReleaseAfterUpload() { releaseAfterUpload = true; }
+    bool WantsRelease() const { return releaseAfterUpload && !released; }
+    void ReleaseCpuCopy();
+    bool Released() const { return released; }
+    // Throws std::logic_error naming the mesh and the reader when the arrays have been released: reading
+    // them then would see an empty mesh instead of the one that was built.
+    void ExpectCpuCopy(std::string_view reader) const;
+
   private:
     uint64_t version = 0;
+    bool releaseAfterUpload = false;
+    bool released = false;
 };
 
 }  // namespace engine

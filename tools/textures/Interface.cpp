@@ -125,6 +125,35 @@ void ParticleAtlas(Image& img) {
     });
 }
 
+// Four star shapes in a 2 × 2 atlas for the billboard clouds: each a sharp core with a faint halo, small in
+// its cell so that a cloud of them reads as points of light, one with short cross spikes.
+void StarAtlas(Image& img) {
+    img.Paint([](float u, float v) {
+        const int cell = (u < 0.5f ? 0 : 1) + (v < 0.5f ? 0 : 2);
+        const float cu = std::fmod(u * 2, 1.0f), cv = std::fmod(v * 2, 1.0f);
+        const float x = cu * 2 - 1, y = cv * 2 - 1, r2 = x * x + y * y;
+        const float core[4] = {60, 90, 40, 120};
+        float a = std::exp(-r2 * core[cell]) + 0.18f * std::exp(-r2 * 8);
+        if (cell == 3)
+            a += 0.35f * std::exp(-std::sqrt(r2) * 5) * (std::exp(-x * x * 400) + std::exp(-y * y * 400));
+        const float edge = Smooth(1.0f, 0.85f, std::max(std::fabs(x), std::fabs(y)));
+        return Rgba{1, 1, 1, Clamp01(a) * edge};
+    });
+}
+
+// Four wisps of fog in a 2 × 2 atlas, each its own noise, soft to the cell's edge.
+void FogAtlas(Image& img) {
+    img.Paint([](float u, float v) {
+        const int cell = (u < 0.5f ? 0 : 1) + (v < 0.5f ? 0 : 2);
+        const float cu = std::fmod(u * 2, 1.0f), cv = std::fmod(v * 2, 1.0f);
+        const float x = cu * 2 - 1, y = cv * 2 - 1, r = std::sqrt(x * x + y * y);
+        const float n = Fbm(V3{x * 1.6f, y * 1.6f, 0.7f * static_cast<float>(cell)}, 4,
+                            1011 + static_cast<uint32_t>(cell));
+        const float a = Clamp01((1 - r) * (0.3f + 1.1f * n)) * 0.75f;
+        return Rgba{1, 1, 1, a * Smooth(1.0f, 0.7f, r)};
+    });
+}
+
 // A faint vertical gradient for menu plates, lighter at the top.
 void Plate(Image& img) {
     img.Paint([](float, float v) { return Grey(0.75f + 0.25f * v); });
@@ -140,6 +169,8 @@ void AddInterfaceTextures(std::vector<Texture>& out) {
     out.push_back({"checkbox-off.png", 128, 128, [](Image& i) { Checkbox(i, false); }});
     out.push_back({"bar.png", 256, 32, Bar});
     out.push_back({"particles.png", 256, 256, ParticleAtlas});
+    out.push_back({"star-atlas.png", 128, 128, StarAtlas});
+    out.push_back({"fog-atlas.png", 256, 256, FogAtlas});
     out.push_back({"plate.png", 8, 64, Plate});
 }
 

@@ -410,6 +410,15 @@ void SaturnRings(Image& img) {
     });
 }
 
+// The colours of stars along a strip, from cool red dwarfs to hot blue giants. Sampled at a uniform
+// position, the widths give the mix: mostly red, orange and yellow-white stars, a few white and blue ones.
+void StarSpectrum(Image& img) {
+    const Ramp spectrum{{0.0f, Hex(0xff7040)},  {0.25f, Hex(0xffa060)}, {0.45f, Hex(0xffd090)},
+                        {0.62f, Hex(0xfff0d8)}, {0.78f, Hex(0xf4f4ff)}, {0.9f, Hex(0xc8d8ff)},
+                        {1.0f, Hex(0x9ab8ff)}};
+    img.Paint([&](float u, float) { return Sample(spectrum, u); });
+}
+
 }  // namespace
 
 void AddSpaceTextures(std::vector<Texture>& out) {
@@ -420,6 +429,7 @@ void AddSpaceTextures(std::vector<Texture>& out) {
     out.push_back({"glow.png", 128, 128, [](Image& i) { Glow(i, 0.3f, 0, 411); }});
     out.push_back({"corona.png", 256, 256, [](Image& i) { Glow(i, 0.25f, 0.6f, 412); }});
     out.push_back({"wave.png", 256, 128, Wave});
+    out.push_back({"star-spectrum.png", 256, 4, StarSpectrum});
     out.push_back({"saturn-rings.png", 512, 512, SaturnRings});
 
     Spiral milkyWay;

@@ -31,7 +31,7 @@ GlMeshCache::~GlMeshCache() {
 }
 
 const GlMesh* GlMeshCache::Get(const MeshRenderer& renderer) {
-    const Mesh* mesh = renderer.GetMesh();
+    Mesh* mesh = renderer.GetMesh();
     if (!mesh) return nullptr;
     if (GlMesh* gpu = Find(*mesh)) return gpu;
     const MeshHolder* holder = renderer.GetComponent<MeshHolder>();
@@ -44,7 +44,7 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
     return &Insert(mesh);
 }
 
-GlMesh* GlMeshCache::Find(const Mesh& mesh) {
+GlMesh* GlMeshCache::Find(Mesh& mesh) {
     const auto it = meshes.find(&mesh);
     if (it == meshes.end() || it->second.owner.expired()) return nullptr;
     GlMesh& gpu = it->second;
@@ -64,7 +64,8 @@ GlMesh& GlMeshCache::Insert(const std::shared_ptr<Mesh>& mesh) {
     return gpu;
 }
 
-void GlMeshCache::Upload(GlMesh& gpu, const Mesh& mesh) {
+void GlMeshCache::Upload(GlMesh& gpu, Mesh& mesh) {
+    mesh.ExpectCpuCopy("the GPU upload");
     // One interleaved buffer with every attribute; arrays a mesh lacks read as zero, and colours as white.
     const size_t count = mesh.positions.size();
     staging.resize(count);
@@ -106,6 +107,7 @@ void GlMeshCache::Upload(GlMesh& gpu, const Mesh& mesh) {
 
     gpu.indexCount = valid ? static_cast<GLsizei>(mesh.indices.size() / 3 * 3) : 0;
     gpu.version = mesh.Version();
+    if (mesh.WantsRelease()) mesh.ReleaseCpuCopy();
 }
 
 void GlMeshCache::Sweep() {

@@ -1,7 +1,8 @@
 #pragma once
 // The GPU copies of meshes: one vertex array per mesh, uploaded when first drawn and again whenever the
 // mesh's version moves on. Entries hold the mesh weakly, so a mesh that has died is told apart from a new
-// one at the same address, and Sweep() frees the buffers of dead ones.
+// one at the same address, and Sweep() frees the buffers of dead ones. A mesh that asks for it gives up its
+// CPU arrays once they are on the GPU.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -37,9 +38,9 @@ class GlMeshCache {
     void Sweep();
 
   private:
-    GlMesh* Find(const Mesh& mesh);
+    GlMesh* Find(Mesh& mesh);
     GlMesh& Insert(const std::shared_ptr<Mesh>& mesh);
-    void Upload(GlMesh& gpu, const Mesh& mesh);
+    void Upload(GlMesh& gpu, Mesh& mesh);
 
     struct PackedVertex {
         float position[3];

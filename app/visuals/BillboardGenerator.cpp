@@ -1,0 +1,156 @@
+#include "app/visuals/BillboardGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshHolder.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kEighthTurn = 0.7853982f;
+constexpr float kHalfDiagonal = 0.70710677f;
+
+// Corner j sits at the angle j·90° + 45°; its point on the unit circle, scaled so the square's corners
+// reach (±1, ±1), gives the corner of the atlas cell: (1, 1), (1, 0), (0, 0), (0, 1) up to rounding.
+engine::Vec2 CellCorner(int j) {
+    const float a = static_cast<float>(j) * kQuarterTurn + kEighthTurn;
+    return (engine::Vec2(std::sin(a), std::cos(a)) / kHalfDiagonal + engine::Vec2(1)) * 0.5f;
+}
+
+float ClampedLerp(float a, float b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void BillboardGenerator::Fields(engine::FieldVisitor& v) {
+    v("Distribution", Distribution);
+    v("AutoGenerate", AutoGenerate);
+    v("Billboards", Billboards);
+    v("DistanceRange", DistanceRange);
+    v("RotationRange", RotationRange);
+    v("TextureAtlasSize", TextureAtlasSize);
+}
+
+void BillboardGenerator::OnStart() {
+    if (AutoGenerate) Assign(Generate());
+}
+
+void BillboardGenerator::Assign(std::shared_ptr<engine::Mesh> mesh) {
+    auto* holder = GetComponent<engine::MeshHolder>();
+    if (!holder) holder = GetNode().AddComponent<engine::MeshHolder>();
+    holder->mesh = std::move(mesh);
+}
+
+BillboardGenerator& BillboardGenerator::Beside(engine::Component& driver, const char* driverName) {
+    auto* generator = driver.GetComponent<BillboardGenerator>();
+    if (!generator)
+        throw std::runtime_error(std::string(driverName) + " on \"" + driver.GetNode().Name() +
+                                 "\" needs a BillboardGenerator on the same node");
+    return *generator;
+}
+
+void BillboardGenerator::Validate() const {
+    const std::string where = "BillboardGenerator on \"" + GetNode().Name() + "\": ";
+    if (Billboards < 0)
+        throw std::invalid_argument(where + "Billboards is negative (" + std::to_string(Billboards) + ")");
+    if (TextureAtlasSize < 1)
+        throw std::invalid_argument(where + "TextureAtlasSize must be at least 1, not " +
+                                    std::to_string(TextureAtlasSize));
+    if (Distribution == DistributionType::Function && !PositionGenerator)
+        throw std::invalid_argument(where + "Distribution is Function but no PositionGenerator is set");
+}
+
+std::shared_ptr<engine::Mesh> BillboardGenerator::Generate() {
+    Validate();
+    const auto n = static_cast<size_t>(Billboards);
+    std::vector<engine::Vec3> positions(4 * n);
+    std::vector<engine::Vec2> uv0(4 * n);
+    std::vector<engine::Vec2> uv1(4 * n);
+    std::vector<engine::Color> colors(4 * n);
+    std::vector<uint32_t> indices(6 * n);
+    const engine::Vec2 cellCorner[4] = {CellCorner(0), CellCorner(1), CellCorner(2), CellCorner(3)};
+
+    for (size_t i = 0; i < n; ++i) {
+        if (NextParticle) NextParticle();
+        const engine::Vec3 centre = GeneratePosition();
+        const engine::Vec2 cell = GenerateTexCoord();
+        const float alpha = engine::Random::Range(0.0f, 1.0f);
+        const engine::Color tint = ColorGenerator ? ColorGenerator() : engine::Color::White();
+        const float roll = engine::Random::Range(-RotationRange, RotationRange) * kDegreesToRadians;
+        // The four rolled corners are a quarter turn apart: with (s, c) the sine and cosine of corner 0's
+        // angle, the others are (c, -s), (-s, -c) and (-c, s). One sine and one cosine per billboard.
+        const float s = std::sin(kEighthTurn + roll);
+        const float c = std::cos(kEighthTurn + roll);
+        const engine::Vec2 rolled[4] = {{s, c}, {c, -s}, {-s, -c}, {-c, s}};
+        const engine::Color colour{tint.r, tint.g, tint.b, alpha};
+        const size_t first = 4 * i;
+        for (size_t j = 0; j < 4; ++j) {
+            positions[first + j] = centre;
+            uv0[first + j] = (rolled[j] + engine::Vec2(1)) * 0.5f;
+            uv1[first + j] = RemapTexCoord(cell, cellCorner[j]);
+            colors[first + j] = colour;
+        }
+        const auto v = static_cast<uint32_t>(first);
+        uint32_t* triangle = &indices[6 * i];
+        triangle[0] = v + 2;
+        triangle[1] = v;
+        triangle[2] = v + 1;
+        triangle[3] = v + 3;
+        triangle[4] = v;
+        triangle[5] = v + 2;
+    }
+
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = GetNode().Name() + " billboards";
+    mesh->positions = std::move(positions);
+    mesh->uv0 = std::move(uv0);
+    mesh->uv1 = std::move(uv1);
+    mesh->colors = std::move(colors);
+    mesh->indices = std::move(indices);
+    mesh->RecalculateBounds();
+    mesh->MarkChanged();
+    mesh->ReleaseAfterUpload();
+    return mesh;
+}
+
+engine::Vec3 BillboardGenerator::GeneratePosition() {
+    switch (Distribution) {
+        case DistributionType::Cube: {
+            const float x = engine::Random::Range(-DistanceRange, DistanceRange);
+            const float y = engine::Random::Range(-DistanceRange, DistanceRange);
+            const float z = engine::Random::Range(-DistanceRange, DistanceRange);
+            return engine::Vec3(x, y, z) / 2.0f;
+        }
+        case DistributionType::Sphere:
+            return engine::Random::InsideUnitSphere() * DistanceRange;
+        case DistributionType::SphereShell:
+            return engine::Random::OnUnitSphere() * DistanceRange;
+        case DistributionType::Function:
+            return PositionGenerator();
+    }
+    return engine::Vec3(0);
+}
+
+engine::Vec2 BillboardGenerator::GenerateTexCoord() {
+    const int x = engine::Random::Range(0, TextureAtlasSize);
+    const int y = engine::Random::Range(0, TextureAtlasSize);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+engine::Vec2 BillboardGenerator::RemapTexCoord(engine::Vec2 coord, engine::Vec2 uv) const {
+    const float s = 1.0f / static_cast<float>(TextureAtlasSize);
+    return {ClampedLerp(coord.x * s, (coord.x + 1) * s, uv.x),
+            ClampedLerp(coord.y * s, (coord.y + 1) * s, uv.y)};
+}
+
+}  // namespace app
