@@ -20,6 +20,12 @@
 #include "app/scale/ScalerObjectInfo.h"
 #include "app/scale/ScrollTutorial.h"
 #include "app/visuals/BillboardGenerator.h"
+#include "app/visuals/GalaxyClusterGenerator.h"
+#include "app/visuals/GalaxyGenerator.h"
+#include "app/visuals/GalaxyPlaneGenerator.h"
+#include "app/visuals/MenuParticleGenerator.h"
+#include "app/visuals/ParticleSystemGenerator.h"
+#include "app/visuals/StarsGenerator.h"
 #include "engine/core/ComponentType.h"
 
 namespace app {
@@ -42,6 +48,12 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<ObjectCatalog>("ObjectCatalog");
     engine::ComponentRegistry::Register<NarrationTimeline>("NarrationTimeline");
     engine::ComponentRegistry::Register<BillboardGenerator>("BillboardGenerator");
+    engine::ComponentRegistry::Register<GalaxyGenerator>("GalaxyGenerator");
+    engine::ComponentRegistry::Register<GalaxyPlaneGenerator>("GalaxyPlaneGenerator");
+    engine::ComponentRegistry::Register<GalaxyClusterGenerator>("GalaxyClusterGenerator");
+    engine::ComponentRegistry::Register<StarsGenerator>("StarsGenerator");
+    engine::ComponentRegistry::Register<MenuParticleGenerator>("MenuParticleGenerator");
+    engine::ComponentRegistry::Register<ParticleSystemGenerator>("ParticleSystemGenerator");
     engine::ComponentRegistry::Register<FadeLinkedText>("FadeLinkedText");
     engine::ComponentRegistry::Register<MusicDucker>("MusicDucker");
 }

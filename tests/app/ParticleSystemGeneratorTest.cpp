@@ -1,0 +1,45 @@
+// One clone of the template per power of ten across the scale range.
+#include "app/visuals/ParticleSystemGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "AppTestWorld.h"
+#include "app/scale/ScalerObject.h"
+#include "engine/core/Node.h"
+
+namespace app {
+namespace {
+
+using ParticleSystemGeneratorTest = testing::AppTestWorld;
+
+TEST_F(ParticleSystemGeneratorTest, FiftyOneFixedClonesWithoutCardsFromTenToTheMinus25To10ToThe25) {
+    engine::Node& templateNode = world->CreateNode("Dust");
+    ScalerObject& original = Create<ScalerObject>(templateNode, [](ScalerObject&) {});
+    const size_t before = world->FindAll<ScalerObject>().size();
+    engine::Node& node = world->CreateNode("Dust Everywhere");
+    Create<ParticleSystemGenerator>(
+        node, [&](ParticleSystemGenerator& g) { g.particleSystemTemplate = &original; });
+
+    std::set<double> scales;
+    for (const ScalerObject* object : world->FindAll<ScalerObject>()) {
+        if (object == &original) continue;
+        EXPECT_TRUE(object->Placement.FixedPositionOnly);
+        EXPECT_TRUE(object->NoInfo);
+        EXPECT_EQ(object->GetNode().Parent(), nullptr);
+        scales.insert(object->Scale());
+    }
+    EXPECT_EQ(world->FindAll<ScalerObject>().size() - before, 51u);
+    ASSERT_EQ(scales.size(), 51u);
+    int p = -25;
+    for (const double scale : scales) {
+        EXPECT_EQ(scale, static_cast<double>(static_cast<float>(std::pow(10.0, p)))) << "10^" << p;
+        ++p;
+    }
+    EXPECT_FALSE(original.Placement.FixedPositionOnly);
+}
+
+}  // namespace
+}  // namespace app
