@@ -39,7 +39,9 @@ void GalaxyGenerator::Build() {
 
 void GalaxyGenerator::NextBillboard() {
     const engine::Vec2 p = engine::Random::InsideUnitCircle();
-    partColor = textureSource->GetPixelBilinear((p.x + 1) / 2, (p.y + 1) / 2);
+    // The picture's transparent surroundings are empty sky: weighted by its alpha, a star there is dark.
+    const engine::Color c = textureSource->GetPixelBilinear((p.x + 1) / 2, (p.y + 1) / 2);
+    partColor = {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
     const float e = std::pow(engine::Random::Value(), 5.0f);
     const float side = engine::Random::Value() < 0.5f ? 1.0f : -1.0f;
     partPosition = {p.x, Height * e * side, p.y};

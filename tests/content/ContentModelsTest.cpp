@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppComponents.h"
 #include "app/scale/ObjectCatalog.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
@@ -39,6 +40,8 @@ std::vector<std::string> ContentFiles(const std::string& folder, const std::stri
 class ContentModels : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The clouds of stars and galaxies are built by the app's own components.
+        app::RegisterAppComponents();
         world.Get<Assets>().SetRoots({kSource, kGenerated});
         if (!std::filesystem::exists(kGenerated / "textures/textures.txt"))
             GTEST_SKIP() << "the generated textures are missing; build the tenfold_content target first";
