@@ -24,8 +24,13 @@
 #include "app/visuals/GalaxyGenerator.h"
 #include "app/visuals/GalaxyPlaneGenerator.h"
 #include "app/visuals/MenuParticleGenerator.h"
+#include "app/visuals/OrbitBody.h"
+#include "app/visuals/OrbitController.h"
 #include "app/visuals/ParticleSystemGenerator.h"
+#include "app/visuals/RotateAtObject.h"
+#include "app/visuals/Spinner.h"
 #include "app/visuals/StarsGenerator.h"
+#include "app/visuals/Wiggler.h"
 #include "engine/core/ComponentType.h"
 
 namespace app {
@@ -54,6 +59,11 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<StarsGenerator>("StarsGenerator");
     engine::ComponentRegistry::Register<MenuParticleGenerator>("MenuParticleGenerator");
     engine::ComponentRegistry::Register<ParticleSystemGenerator>("ParticleSystemGenerator");
+    engine::ComponentRegistry::Register<Wiggler>("Wiggler");
+    engine::ComponentRegistry::Register<Spinner>("Spinner");
+    engine::ComponentRegistry::Register<OrbitController>("OrbitController");
+    engine::ComponentRegistry::Register<OrbitBody>("OrbitBody");
+    engine::ComponentRegistry::Register<RotateAtObject>("RotateAtObject");
     engine::ComponentRegistry::Register<FadeLinkedText>("FadeLinkedText");
     engine::ComponentRegistry::Register<MusicDucker>("MusicDucker");
 }
@@ -78,6 +88,8 @@ void ResetSharedState() {
     ScalerController::tintColorBright = {};
     ScalerObject::skipoffsetInit = {};
     ScrollTutorial::Show = {};
+    Wiggler::lerpWeights = {};
+    Wiggler::offsetInit = {};
 }
 
 }  // namespace app

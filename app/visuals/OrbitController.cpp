@@ -1,0 +1,11 @@
+#include "app/visuals/OrbitController.h"
+
+namespace app {
+
+void OrbitController::Fields(engine::FieldVisitor& v) {
+    v("SizeRef", SizeRef);
+    v("OrbitRef", OrbitRef);
+    v("TimeRef", TimeRef);
+}
+
+}  // namespace app

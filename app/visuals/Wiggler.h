@@ -1,0 +1,45 @@
+#pragma once
+// Turns its node back and forth around its authored orientation with smooth noise. The noise is sampled
+// on every fourth frame only, and the frames in between step from the previous sample towards the latest
+// with weights 0, 0.25, 0.5 and 0.75, reaching a sample just as the next one is taken. Wigglers started
+// one after another take successive values of a shared counter, so their sampling frames spread over the
+// four phases instead of all landing on the same frame.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Types.h"
+
+namespace app {
+
+class Wiggler : public engine::Component {
+  public:
+    static constexpr int32_t SAMPLE_FREQUENCY = 4;
+
+    engine::Vec3 AngleExtents{0, 0, 0};  // largest deviation about x, y and z, degrees
+    float XYZ_Separation = 0;            // distance between the noise rows of the three axes
+    float Seed = 0;                      // noise row of the y axis
+    float Offset = 0;                    // noise position at time 0
+    float Speed = 0;                     // noise units per second
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnStart() override;
+    void OnTick() override;
+
+  private:
+    friend void ResetSharedState();
+
+    static float RemappedPerlinNoise(float x, float y);
+
+    static inline std::optional<std::array<float, SAMPLE_FREQUENCY>> lerpWeights;
+    static inline int32_t offsetInit = 0;
+
+    engine::Vec3 origPos{0, 0, 0};
+    engine::Vec3 fromNoisevals{0, 0, 0};
+    engine::Vec3 toNoisevals{0, 0, 0};
+    int32_t frameProgress = 0;
+};
+
+}  // namespace app
