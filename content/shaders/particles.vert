@@ -5,9 +5,10 @@
 //
 // A cloud of stars is seen from far and near: left at its own size a billboard shrinks below a pixel, where
 // it flickers, or grows into a blob that merges with its neighbours. So the size seen from the eye is held
-// between _MinAngle and _MaxAngle (radians across), and a billboard drawn larger than its own size gives
-// its light over the larger area, so that a far galaxy keeps the brightness of its stars taken together
-// instead of turning into a white patch.
+// between _MinAngle and _MaxAngle (radians across). A billboard drawn larger than its own size would, with
+// all its neighbours, pile up into a patch of light; instead only the share of billboards that keeps the
+// cloud's total light is drawn (picked by the billboard's random value), each at full brightness, so a far
+// galaxy stays a spray of separate stars as bright, taken together, as its stars.
 uniform float _Size;
 uniform float _MinAngle;
 uniform float _MaxAngle;
@@ -29,7 +30,9 @@ void main() {
     float natural = size / max(d, 1e-6);
     float angle = clamp(natural, _MinAngle, _MaxAngle);
     float spread = min(1.0, natural / angle);
-    size = angle * d;
+    // Independent of the size jitter and twinkle the same random value drives.
+    bool drawn = fract(random * 113.0) <= spread * spread;
+    size = drawn ? angle * d : 0.0;
     vec2 corner = a_UV0 * 2.0 - 1.0;
     vec3 right = vec3(tf_MatrixV[0][0], tf_MatrixV[1][0], tf_MatrixV[2][0]);
     vec3 up = vec3(tf_MatrixV[0][1], tf_MatrixV[1][1], tf_MatrixV[2][1]);
@@ -43,7 +46,7 @@ void main() {
     // One that comes closer than a couple of its own sizes fades too, instead of filling the view.
     float near = clamp(d / max(size * 3.0, 1e-6) - 0.5, 0.0, 1.0);
     float twinkle = 1.0 - _Twinkle * 0.5 * (1.0 + sin(tf_Time.y * (1.5 + 2.0 * random) + random * 40.0));
-    v_Visibility = band * near * twinkle * spread * spread;
+    v_Visibility = drawn ? band * near * twinkle : 0.0;
     v_UV = a_UV1;
     v_Color = vec4(a_Color.rgb, 1.0);
     v_FogDistance = d;
