@@ -2,7 +2,7 @@
 // The GPU copies of meshes: one vertex array per mesh, uploaded when first drawn and again whenever the
 // mesh's version moves on. Entries hold the mesh weakly, so a mesh that has died is told apart from a new
 // one at the same address, and Sweep() frees the buffers of dead ones.
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <memory>
 #include <unordered_map>
