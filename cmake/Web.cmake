@@ -59,10 +59,9 @@ target_compile_definitions(tenfold_program PRIVATE
   TENFOLD_HAS_DESKTOP=0 TENFOLD_HAS_OFFSCREEN=0 TENFOLD_HAS_WEB=1
   TENFOLD_CONTENT_DIR="/content" TENFOLD_GENERATED_CONTENT_DIR="/generated")
 
-file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/app/flow/*.cpp ${PROJECT_SOURCE_DIR}/app/scale/*.cpp
-  ${PROJECT_SOURCE_DIR}/app/player/*.cpp ${PROJECT_SOURCE_DIR}/app/visuals/*.cpp)
-add_library(tenfold_app STATIC ${app_sources} ${PROJECT_SOURCE_DIR}/app/AppComponents.cpp)
+file(GLOB_RECURSE app_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
+list(REMOVE_ITEM app_sources ${PROJECT_SOURCE_DIR}/app/main.cpp)
+add_library(tenfold_app STATIC ${app_sources})
 target_link_libraries(tenfold_app PUBLIC tenfold_engine mensurae)
 
 add_executable(tenfold ${PROJECT_SOURCE_DIR}/app/main.cpp)

@@ -22,8 +22,15 @@ constexpr float kLongestFrame = 0.25f;  // after a stall the world steps once, n
 // clang-format off
 // The program's frame loop gives the browser its turn here: the page draws what the frame left in the
 // canvas, handles its events, and the loop goes on at the next animation frame.
+// It also keeps the figures a reader of the page's speed wants: when the first frame ended (milliseconds
+// since the page began loading), the longest frame, and the memory the program holds.
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+    const now = performance.now();
+    const stats = Module.tenfoldStats || (Module.tenfoldStats = {firstFrame: now, longestFrame: 0, last: now});
+    stats.longestFrame = Math.max(stats.longestFrame, now - stats.last);
+    stats.memory = HEAP8.length;
     await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+    stats.last = performance.now();
 });
 
 // The canvas's drawing buffer follows its size on the page, in device pixels.
