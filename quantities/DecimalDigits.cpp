@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "quantities/FloatText.h"
+
 namespace Mensurae {
 namespace {
 
@@ -35,12 +37,12 @@ DecimalDigits DecimalDigits::Of(double finiteValue) {
     // closer 16-digit text than the one chosen. Only when the text is that boundary itself, halfway at the
     // 16th digit, does the exact value have to tell the way; and subnormal values, spaced wider than 15
     // digits resolve, are always rounded from the exact value.
-    auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    auto written = FloatToCharsScientific(text, text + sizeof text, magnitude);
     ReadScientific(text, written.ptr, result);
     const bool tie = result.count == MaxDigits + 1 && result.digits[MaxDigits] == '5';
     if (!std::isnormal(magnitude) || tie) {
         written =
-            std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, MaxDigits - 1);
+            FloatToChars(text, text + sizeof text, magnitude, std::chars_format::scientific, MaxDigits - 1);
         ReadScientific(text, written.ptr, result);
     }
     result.RoundToDecimals(MaxDigits - result.pointPosition);
@@ -86,7 +88,7 @@ double DecimalDigits::ToDouble() const {
     double value = 0;
     // Near the top of the range the 15-digit rounding can exceed the largest double (1.79769313486232E+308):
     // it reads as that largest double, the closest one there is.
-    if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
+    if (FloatFromChars(text, end, value).ec == std::errc::result_out_of_range) {
         value = std::numeric_limits<double>::max();
     }
     return negative ? -value : value;

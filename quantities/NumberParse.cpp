@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "quantities/FloatText.h"
+
 namespace Mensurae {
 namespace {
 
@@ -166,7 +168,7 @@ NumberParseResult ReadNormalized(const Token& token, double& value) {
     end = mantissa.WriteTo(end);
     *end++ = 'e';
     end = std::to_chars(end, normalized + sizeof normalized, shift).ptr;
-    if (std::from_chars(normalized, end, value).ec != std::errc::result_out_of_range)
+    if (FloatFromChars(normalized, end, value).ec != std::errc::result_out_of_range)
         return NumberParseResult::Ok;
     // Only the order of magnitude tells a number too large from one too small for a double.
     if (shift + mantissa.Length() > 0) return NumberParseResult::OutOfRange;
@@ -177,17 +179,17 @@ NumberParseResult ReadNormalized(const Token& token, double& value) {
 }  // namespace
 
 NumberParseResult ParseInvariantNumber(std::string_view text, double& value) {
-    // Plain number text ("1.5", "-2e3") is exactly what std::from_chars reads, less its "inf" and "nan": when
+    // Plain number text ("1.5", "-2e3") is exactly what FloatFromChars reads, less its "inf" and "nan": when
     // it reads the whole text and the text starts like a number, nothing else needs looking at.
     const std::string_view digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
     if (!digits.empty() && (IsDigit(digits.front()) || digits.front() == '.')) {
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        const auto result = FloatFromChars(text.data(), text.data() + text.size(), value);
         if (result.ec == std::errc() && result.ptr == text.data() + text.size()) return NumberParseResult::Ok;
     }
     Token token;
     if (!Scan(text, token)) return NumberParseResult::NotANumber;
     if (!token.groupSeparators) {
-        const auto result = std::from_chars(token.begin, token.end, value);
+        const auto result = FloatFromChars(token.begin, token.end, value);
         if (result.ec == std::errc() && result.ptr == token.end) return NumberParseResult::Ok;
     }
     return ReadNormalized(token, value);

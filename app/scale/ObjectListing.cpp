@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/ScopedPrefs.h"
 #include "engine/core/World.h"
+#include "quantities/FloatText.h"
 
 namespace app {
 
@@ -31,9 +32,9 @@ constexpr int kUsageError = 64;
 // The float's shortest decimal form, so that 0.7f lists as 0.7 rather than as its binary expansion.
 double Shortest(float value) {
     char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
+    const auto written = Mensurae::FloatToChars(text, text + sizeof text, value);
     double shortest = value;
-    std::from_chars(text, written.ptr, shortest);
+    Mensurae::FloatFromChars(text, written.ptr, shortest);
     return shortest;
 }
 

@@ -57,14 +57,8 @@ const Assets::LoaderEntry* Assets::FindAnyLoader(std::string_view path) {
     return nullptr;
 }
 
-std::filesystem::path Assets::Resolve(std::string_view path) const {
-    const std::filesystem::path relative(path);
-    if (path.empty()) throw ContentError(std::string(path), "", "empty asset path");
-    if (relative.is_absolute() || relative.has_root_name())
-        throw ContentError(std::string(path), "", "asset paths are relative to the content folder");
-    const std::filesystem::path normal = relative.lexically_normal();
-    if (normal.empty() || *normal.begin() == "..")
-        throw ContentError(std::string(path), "", "asset path leaves the content folder");
+std::optional<std::filesystem::path> Assets::FindInRoots(const std::filesystem::path& normal,
+                                                         std::string_view path) const {
     std::lock_guard lock(mutex);
     for (const auto& root : roots) {
         std::error_code ec;
@@ -78,6 +72,22 @@ std::filesystem::path Assets::Resolve(std::string_view path) const {
             throw ContentError(std::string(path), "", "asset path leaves the content folder");
         return file;
     }
+    return std::nullopt;
+}
+
+std::filesystem::path Assets::Resolve(std::string_view path) const {
+    const std::filesystem::path relative(path);
+    if (path.empty()) throw ContentError(std::string(path), "", "empty asset path");
+    if (relative.is_absolute() || relative.has_root_name())
+        throw ContentError(std::string(path), "", "asset paths are relative to the content folder");
+    const std::filesystem::path normal = relative.lexically_normal();
+    if (normal.empty() || *normal.begin() == "..")
+        throw ContentError(std::string(path), "", "asset path leaves the content folder");
+    if (auto file = FindInRoots(normal, path)) return *file;
+    // A sound may ship compressed in place of the WAV its scene names (the page's data file does so).
+    if (normal.extension() == ".wav")
+        if (auto file = FindInRoots(std::filesystem::path(normal).replace_extension(".ogg"), path))
+            return *file;
     throw ContentError(std::string(path), "", "no such asset in the content folder");
 }
 

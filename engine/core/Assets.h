@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -72,6 +73,9 @@ class Assets {
     static const LoaderEntry* FindLoader(std::type_index type, std::string_view path);
     static const LoaderEntry* FindAnyLoader(std::string_view path);
 
+    // The file `normal` names in the first root that holds it; throws when it leads out of its root.
+    std::optional<std::filesystem::path> FindInRoots(const std::filesystem::path& normal,
+                                                     std::string_view path) const;
     std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     std::shared_ptr<void> LoadWith(const LoaderEntry& loader, std::string_view path);
     void AddErased(std::type_index type, std::string path, std::shared_ptr<void> asset);

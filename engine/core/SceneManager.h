@@ -58,7 +58,11 @@ class SceneManager {
     World& world;
     std::vector<std::string> buildOrder;
     std::vector<std::shared_ptr<Load>> pending;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    bool threaded = false;  // the page's build has no threads
+#else
     bool threaded = true;
+#endif
     bool waitForLoads = false;
 };
 

@@ -2,10 +2,10 @@
 // Frame tasks: C++20 coroutines started on a component and resumed by the world at fixed points of the
 // frame. A task waits with `co_await WaitSeconds{s}`, `NextFrame{}`, `EndOfFrame{}`, `NextFixedStep{}`,
 // on an asynchronous operation (`co_await operation`) or on another task (`co_await OtherTask()`).
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <utility>
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class AsyncOperation;
 enum class WaitKind { None, Seconds, NextFrame, EndOfFrame, FixedStep, Operation, Child };
 
 struct TaskPromise;
-using TaskHandle = std::coroutine_handle<TaskPromise>;
+using TaskHandle = coro::coroutine_handle<TaskPromise>;
 
 class Task {
   public:
@@ -59,8 +59,8 @@ struct TaskPromise {
     std::exception_ptr error;
 
     Task get_return_object() { return Task(TaskHandle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
 };

@@ -1,4 +1,5 @@
 #include "engine/program/ContactSheet.h"
+#include "quantities/FloatText.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -135,8 +136,8 @@ std::vector<uint8_t> Shrink(const uint8_t* rgba, int width, int height, int toWi
 
 std::string Number(double value, int decimals) {
     char text[64];
-    const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, std::clamp(decimals, 0, 6));
+    const auto written = Mensurae::FloatToChars(text, text + sizeof text, value, std::chars_format::fixed,
+                                                std::clamp(decimals, 0, 6));
     std::string s(text, written.ptr);
     // "-0.0" says nothing a "0.0" does not.
     if (s.starts_with("-") && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/program/Program.h"
+#include "quantities/FloatText.h"
 
 namespace engine {
 
@@ -14,7 +16,12 @@ template <class T>
 T ParseNumber(const std::string& option, const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    std::from_chars_result read;
+    if constexpr (std::is_floating_point_v<T>)
+        read = Mensurae::FloatFromChars(text.data(), end, value);
+    else
+        read = std::from_chars(text.data(), end, value);
+    const auto [ptr, ec] = read;
     if (ec != std::errc() || ptr != end) throw UsageError(option + ": not a number: \"" + text + "\"");
     return value;
 }

@@ -1,6 +1,7 @@
 #include "engine/program/Program.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "engine/core/ScopedPrefs.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/headset/Headset.h"
 #include "engine/program/InputScript.h"
 #include "engine/program/NoDisplayRun.h"
 #include "engine/program/OptionParser.h"
@@ -65,6 +67,9 @@ class ProgramDriver : public FrameDriver {
         const RenderStats& stats = world.Get<RenderLists>().lastFrame;
         frame["drawCalls"] = stats.drawCalls;
         frame["triangles"] = stats.triangles;
+        // Where the head looks, as a heading in degrees: what a sensor or a headset turned.
+        const Vec3 forward = world.Get<Headset>().HeadRotation() * Vec3(0, 0, 1);
+        frame["headHeading"] = glm::degrees(std::atan2(forward.x, forward.z));
         FillTrace(frame);
         *trace << frame.dump() << '\n';
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A framebuffer with an RGBA8 colour texture (so materials can show it) and an optional depth buffer of 16
 // or 24 bits. Frames, scaled eye images and render textures all draw into one of these.
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <cstdint>
 #include <vector>

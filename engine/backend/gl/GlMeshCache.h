@@ -3,7 +3,7 @@
 // mesh's version moves on. Entries hold the mesh weakly, so a mesh that has died is told apart from a new
 // one at the same address, and Sweep() frees the buffers of dead ones. A mesh that asks for it gives up its
 // CPU arrays once they are on the GPU.
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

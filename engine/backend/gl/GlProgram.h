@@ -2,7 +2,7 @@
 // One shader file compiled and linked for the GL context that is current, with the locations of the
 // built-in uniforms and of every declared parameter. Texture parameters get texture units in declaration
 // order.
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <array>
 #include <cstdint>

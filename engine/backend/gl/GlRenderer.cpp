@@ -31,7 +31,7 @@ Vec3 Rgb(Color c, float scale = 1) {
 GlRenderer::GlRenderer(World& world_, GlslDialect dialect)
     : world(world_),
       programs(dialect),
-      atlas(SdfFontAtlas::FindFont(kLabelFont)),
+      atlas(FontFace::Find(kLabelFont)),
       skyCube(BuiltinMesh("Cube")),
       panelQuad(BuiltinMesh("Quad")) {
     world.Get<RenderLists>().drawCamera = [this](Camera& camera) { DrawCamera(camera); };

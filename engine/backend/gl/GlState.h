@@ -1,7 +1,7 @@
 #pragma once
 // The GL state the renderer sets between draws, remembered so that unchanged state costs no GL call.
 // Anything that touches GL behind its back calls Forget().
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <array>
 

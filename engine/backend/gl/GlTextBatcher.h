@@ -1,7 +1,7 @@
 #pragma once
 // Draws the labels one camera sees as one vertex stream in world space, farthest label first, with one draw
 // call per atlas page (one in practice). Layouts are made again only when a label's text or style changes.
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <unordered_map>
 #include <vector>

@@ -2,7 +2,7 @@
 // The GPU side of textures: 2D textures uploaded when first shown and again whenever their version moves
 // on, render textures as framebuffers whose colour materials can show, and the 1×1 defaults that unset
 // texture parameters read. Entries hold their texture weakly; Sweep() frees those that have died.
-#include <epoxy/gl.h>
+#include "engine/backend/gl/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "quantities/FloatText.h"
+
 namespace engine {
 
 namespace {
@@ -56,7 +58,7 @@ std::optional<Tag> ReadTag(std::string_view s, size_t at, size_t& end) {
     const bool relative = !number.empty() && (number[0] == '+' || number[0] == '-');
     if (!number.empty() && number[0] == '+') number.remove_prefix(1);
     float value = 0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [ptr, ec] = Mensurae::FloatFromChars(number.data(), number.data() + number.size(), value);
     if (ec != std::errc() || ptr != number.data() + number.size()) return std::nullopt;
     return Tag{false, TagKind::Size, value, relative};
 }

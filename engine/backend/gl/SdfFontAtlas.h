@@ -1,17 +1,15 @@
 #pragma once
-// Glyphs of one font rasterised by FreeType as signed-distance fields into pages of a shared atlas, on first
-// use. A distance field stays sharp at any size a label is drawn at, so one atlas serves every label.
-// Page rows run from the bottom, as GL reads them; 0.5 is the outline, more is inside.
+// Glyphs of one font rendered as signed-distance fields into pages of a shared atlas, on first use. A
+// distance field stays sharp at any size a label is drawn at, so one atlas serves every label. Page rows run
+// from the bottom, as GL reads them; 0.5 is the outline, more is inside.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/gl/FontFace.h"
 #include "engine/core/Types.h"
-
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
 
 namespace engine {
 
@@ -22,12 +20,6 @@ struct GlyphInfo {
     Vec2 planeMin{0}, planeMax{0};
     float advance = 0;   // em
     uint32_t index = 0;  // the font's glyph index
-};
-
-struct FontMetrics {
-    float ascender = 0;    // em, above the baseline
-    float descender = 0;   // em, below the baseline (negative)
-    float lineHeight = 0;  // em, baseline to baseline
 };
 
 class SdfFontAtlas {
@@ -41,20 +33,15 @@ class SdfFontAtlas {
         uint64_t version = 0;         // bumped whenever a glyph is added
     };
 
-    // The font file fontconfig picks for `family`. Throws std::runtime_error saying what to install when
-    // no font of that family is found.
-    static std::filesystem::path FindFont(std::string_view family);
-
-    // Throws std::runtime_error when FreeType cannot read the file.
+    // Throws std::runtime_error when the file cannot be read as a font.
     explicit SdfFontAtlas(const std::filesystem::path& fontFile);
-    ~SdfFontAtlas();
     SdfFontAtlas(const SdfFontAtlas&) = delete;
     SdfFontAtlas& operator=(const SdfFontAtlas&) = delete;
 
     const GlyphInfo& Glyph(char32_t codePoint);
     // The kerning between two glyphs, in em (negative pulls them together).
     float Kerning(const GlyphInfo& left, const GlyphInfo& right) const;
-    const FontMetrics& Metrics() const { return metrics; }
+    const FontMetrics& Metrics() const { return face.Metrics(); }
     const std::vector<Page>& Pages() const { return pages; }
 
   private:
@@ -62,10 +49,7 @@ class SdfFontAtlas {
     // Finds room for a w × h block; returns the page and the block's lower-left corner.
     int Place(int w, int h, int& x, int& y);
 
-    FT_LibraryRec_* library = nullptr;
-    FT_FaceRec_* face = nullptr;
-    FontMetrics metrics;
-    float unitsPerEm = 1;
+    FontFace face;
     std::unordered_map<char32_t, GlyphInfo> glyphs;
     std::vector<Page> pages;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
