@@ -1,6 +1,9 @@
 #include "engine/backend/gl/GlslPrelude.h"
 
 #include <stdexcept>
+#include <string>
+
+#include "engine/backend/gl/SdfFontAtlas.h"
 
 namespace engine {
 
@@ -69,6 +72,7 @@ std::string ComposeGlsl(GlslDialect dialect, ShaderStage stage, std::string_view
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     source += kCommon;
+    source += "const float tf_GlyphSpread = " + std::to_string(SdfFontAtlas::kSpreadPixels) + ".0;\n";
     const bool vertex = stage == ShaderStage::Vertex;
     source += vertex ? kVertexInputs : kFragmentOutput;
     source += vertex ? "out float tf_ClipW;\n" : "in float tf_ClipW;\n";

@@ -11,6 +11,8 @@
 //   tf_LightDirection (vec3, toward the first light), tf_LightColor (vec3, colour × intensity, black without
 //   a light), tf_AmbientLight (vec3), tf_FogColor (vec3), tf_FogDensity (float, 0 when fog is off)
 //   tf_LogDepth (vec2: 1 / near, 1 / log2(far / near); zero for ordinary depth)
+// Constant: tf_GlyphSpread (float), the atlas texels a label glyph's distance field spans either side of its
+// outline.
 // Helper: float tf_FogFactor(float distance) — 1 near the eye, falling off with squared exponential fog.
 // Fragment output: tf_FragColor.
 //

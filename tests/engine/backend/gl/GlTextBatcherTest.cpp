@@ -2,6 +2,8 @@
 // breaks, colour, orientation and batching.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
@@ -41,6 +43,10 @@ class GlTextTest : public GlTest {
         return *label;
     }
 
+  public:
+    float Bright(int x, int y) const { return const_cast<GlTextTest*>(this)->PixelAt(x, y).r; }
+
+  protected:
     // Pixels brighter than half grey within columns x0..x1 (all by default).
     Ink InkOf(int x0 = 0, int x1 = kFrame - 1) {
         Ink ink;
@@ -207,6 +213,26 @@ TEST_F(GlTextTest, GlyphsFirstNeededByALaterCameraStillDraw) {
     EXPECT_TRUE(Near(PixelAt(3 * kFrame / 4, kFrame / 2 + 20), {0.2f, 0.2f, 0.2f}));
 }
 
+// Pieces of ink (pixels at least `threshold` bright, joined side by side) in the frame.
+int InkPieces(const GlTextTest& test, float threshold);
+
+TEST_F(GlTextTest, SmallGlyphsKeepEveryStroke) {
+    // Twelve pixels of cap height (DejaVu's capitals stand 0.73 em), at several sub-pixel positions: a stem
+    // thinner than the atlas's texels per pixel must not break up or vanish.
+    const float em = 12 / 0.73f / kPixelsPerUnit;
+    TextMesh& label = AddLabel("l");
+    label.fontSize = em;
+    for (const char* glyphs : {"l", "E", "u", "d", "H"})
+        for (float shift : {0.0f, 0.25f, 0.5f, 0.75f}) {
+            SCOPED_TRACE(std::string(glyphs) + " shifted by " + std::to_string(shift) + " px");
+            label.SetText(glyphs);
+            label.GetNode().SetPosition({shift / kPixelsPerUnit, shift / kPixelsPerUnit, 2});
+            DrawFrame();
+            EXPECT_EQ(InkPieces(*this, 0.3f), 1);
+            EXPECT_GE(InkOf().Height(), 8);  // "u" stands at the x-height, 0.55 em
+        }
+}
+
 TEST_F(GlTextTest, AllLabelsOfACameraShareOneDrawCall) {
     for (int i = 0; i < 60; ++i)
         AddLabel("Label " + std::to_string(i) + "\n<size=-4>(1.5 m)</size>",
@@ -215,6 +241,31 @@ TEST_F(GlTextTest, AllLabelsOfACameraShareOneDrawCall) {
     DrawFrame();
     EXPECT_EQ(Stats().drawCalls, 1);
     EXPECT_GT(Stats().triangles, 60 * 2 * 10);
+}
+
+int InkPieces(const GlTextTest& test, float threshold) {
+    std::vector<int> seen(kFrame * kFrame, 0);
+    int pieces = 0;
+    for (int start = 0; start < kFrame * kFrame; ++start) {
+        if (seen[start] || test.Bright(start % kFrame, start / kFrame) < threshold) continue;
+        ++pieces;
+        std::vector<int> open{start};
+        seen[start] = 1;
+        while (!open.empty()) {
+            const int at = open.back();
+            open.pop_back();
+            const int x = at % kFrame, y = at / kFrame;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= kFrame || ny >= kFrame) continue;
+                const int next = ny * kFrame + nx;
+                if (seen[next] || test.Bright(nx, ny) < threshold) continue;
+                seen[next] = 1;
+                open.push_back(next);
+            }
+        }
+    }
+    return pieces;
 }
 
 }  // namespace
