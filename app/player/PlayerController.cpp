@@ -27,6 +27,7 @@ engine::Vec3 PlayerController::LookSourceCenter() {
 
 void PlayerController::SeeScale(bool value) {
     if (!current) return;
+    current->seeingScale = value;
     for (engine::Camera* camera : current->cameras)
         if (camera->GetNode().CompareTag("MainCamera"))
             camera->cullingMask = value ? current->OnSeeScale : current->OnSeeMenu;

@@ -46,6 +46,15 @@ float ScalerController::Scale() const {
     return std::pow(10.0f, ScaleMagnitude);
 }
 
+void ScalerController::PrepareForStart() {
+    StopEndOfNarration();
+    LogoAnim->Hide();
+}
+
+void ScalerController::StopEndOfNarration() {
+    StopAllTasks();
+}
+
 void ScalerController::Fields(engine::FieldVisitor& v) {
     v("AbstractParticleRenderer", AbstractParticleRenderer);
     v("LogoAnim", LogoAnim);

@@ -117,13 +117,63 @@ TEST_F(JourneyTest, TheNarratedJourneyFromTheMenuPlaysEveryClipAndEndsInFreeform
         }
     }
 
+    // The closing logo shows during the last clip and is gone again once the viewer has the scale; objects
+    // are drawn only while the experience is in view.
+    bool logoShown = false;
+    for (const json& f : frames) {
+        logoShown = logoShown || (f.value("clip", -1) == 9 && f.value("logoVisible", false));
+        if (!f.value("experienceVisible", false)) {
+            EXPECT_EQ(f.value("visibleObjects", 0), 0) << "at " << f["t"];
+        }
+    }
+    EXPECT_TRUE(logoShown);
+
     // The narration has ended, the scale has glided back to one metre and the viewer has it.
     const json& last = frames.back();
+    EXPECT_EQ(last["logoVisible"], false);
+    EXPECT_EQ(last["experienceVisible"], true);
+    EXPECT_GT(last["visibleObjects"].get<int>(), 0);
     EXPECT_EQ(last["flow"], "Freeform");
     EXPECT_EQ(last["scaleSource"], "User");
     EXPECT_EQ(last["scaleMagnitude"], 0);
     EXPECT_EQ(last["narrationRunning"], false);
     EXPECT_EQ(last["scenes"], json::array({"Menu", "Scale"}));
+}
+
+TEST_F(JourneyTest, BackInTheExperienceStartedOnItsOwnOpensTheMenuWhichStartsFreeformBesideIt) {
+    Write(dir / "script.json", R"({"events": [
+        {"t": 1, "key": "Escape", "down": true}, {"t": 1.1, "key": "Escape", "down": false},
+        {"t": 3, "gazeAt": "RunFreeformMode"},
+        {"t": 4, "mouse": 0, "down": true}, {"t": 4.1, "mouse": 0, "down": false}]})");
+    const fs::path traceFile = dir / "trace.jsonl";
+    const ShellResult r =
+        Shell(Tenfold() + " --headless --no-gpu --dt 0.05 --scene Scale --seconds 12" + Common() +
+              " --input " + (dir / "script.json").string() + " --trace " + traceFile.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    std::vector<json> frames;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);)
+        frames.push_back(json::parse(line));
+    ASSERT_FALSE(frames.empty());
+    bool menuShown = false;
+    for (const json& f : frames) {
+        if (f.value("menuActive", false)) {
+            menuShown = true;
+            EXPECT_FALSE(f["experienceVisible"].get<bool>()) << "at " << f["t"];
+            EXPECT_EQ(f["visibleObjects"], 0) << "at " << f["t"];
+            EXPECT_NE(f["scaleSource"], "User") << "the scale moves in the menu at " << f["t"];
+        }
+    }
+    EXPECT_TRUE(menuShown) << "back opened no menu";
+    // The freeform start finds the experience already there and shows it at one metre.
+    const json& last = frames.back();
+    EXPECT_EQ(last["scenes"], json::array({"Scale", "Menu"}));
+    EXPECT_EQ(last["flow"], "Freeform");
+    EXPECT_EQ(last["scaleMagnitude"], 0);
+    EXPECT_TRUE(last["experienceVisible"].get<bool>());
+    EXPECT_GT(last["visibleObjects"].get<int>(), 0);
+    EXPECT_FALSE(last["logoVisible"].get<bool>());
 }
 
 TEST_F(JourneyTest, AMisspeltModelStopsTheProgramNamingTheCatalogAndTheEntry) {
