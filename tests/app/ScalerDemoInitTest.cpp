@@ -5,8 +5,10 @@
 // its beginning with the universe in view and no closing logo left over.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MenuScene.h"
@@ -454,6 +456,111 @@ TEST_F(ScalerDemoInitTest, EveryStartBeginsWithTheUniverseShownAndNoLogo) {
     EXPECT_TRUE(Logo().IsAnimated());
     EXPECT_TRUE(Logo().Visible());
 }
+
+// ---- back pressed in every phase of both journeys ----
+
+struct Moment {
+    const char* name;
+    bool narrated;
+    bool laterRun;  // a freeform run has loaded the experience before this start
+    bool (*reached)();
+    float thenSeconds;
+};
+
+bool Clip(int index) {
+    return NarrationController::CurrentClipIndex() == index && NarrationController::NarrationRunning();
+}
+bool NarrationOver() {
+    return NarrationController::CurrentClipIndex() == 9 && !NarrationController::NarrationRunning();
+}
+bool InFreeform() {
+    return ScalerController::ScaleSource == Source::User && PlayerController::SeesScale() &&
+           !PlayerController::FadeView;
+}
+bool FadingToBlack() {
+    return PlayerController::FadeView && !PlayerController::ViewFaded();
+}
+
+const Moment kMoments[] = {
+    {"the loading clip", true, false, [] { return Clip(0); }, 0.8f},
+    {"the loading clip of a later run", true, true, [] { return Clip(0); }, 0.8f},
+    {"the fade to black", true, false, FadingToBlack, 0.3f},
+    {"the clip in the black", true, false, [] { return Clip(1); }, 0.3f},
+    {"the pause before the reveal", true, false,
+     [] { return Clip(1) && NarrationController::CurrentClipFinished(); }, 0.2f},
+    {"the white flash", true, false, [] { return Clip(2); }, 0.1f},
+    {"a clip of the journey", true, false, [] { return Clip(5); }, 0.5f},
+    {"the logo", true, false, [] { return Clip(9); }, 1.5f},
+    {"the glide to one metre", true, false, NarrationOver, 2.5f},
+    {"freeform after the narration", true, false, [] { return NarrationOver() && InFreeform(); }, 1},
+    {"the wait before the first load", false, false, [] { return true; }, 1},
+    {"the fade to black", false, false, FadingToBlack, 0.5f},
+    {"the fade to black of a later run", false, true, FadingToBlack, 0.2f},
+    {"freeform", false, false, InFreeform, 1.5f},
+};
+
+class BackInEveryPhaseTest : public ScalerDemoInitTest,
+                             public ::testing::WithParamInterface<std::tuple<Moment, bool>> {
+  protected:
+    void ExpectAFreeformStartFromTheBeginning() {
+        Start("Freeform");
+        ASSERT_TRUE(Reach(InFreeform));
+        Frames(60);
+        EXPECT_EQ(Magnitude(), 0);
+        EXPECT_EQ(BlackFade(), 0);
+        EXPECT_TRUE(UniverseShown());
+        EXPECT_FALSE(Logo().Visible());
+    }
+};
+
+TEST_P(BackInEveryPhaseTest, LeavesTheMenuStillAndTheNextStartPlaysFromItsBeginning) {
+    const auto& [moment, longPress] = GetParam();
+    SCOPED_TRACE(std::string(moment.narrated ? "narrated: " : "freeform: ") + moment.name +
+                 (longPress ? ", long press" : ", short press"));
+    SettingsManager::AutoSwitchToFreeform(true);
+    OpenMenu();
+    if (moment.laterRun) {
+        Start("Freeform");
+        ASSERT_TRUE(Reach(InFreeform));
+        PressBack(2);
+        ASSERT_TRUE(Reach([] { return MenuController::MenuActive() && !PlayerController::FadeView; }));
+        Frames(60);
+    }
+    Start(moment.narrated ? "Narrated" : "Freeform");
+    ASSERT_TRUE(Reach(moment.reached)) << "the moment never came";
+    Frames(static_cast<int>(moment.thenSeconds / testing::kFrame));
+
+    // Back is heard once the experience scene is there; the long press belongs to the platform's menu.
+    const bool returns = !longPress && ScalerController::Current() != nullptr;
+    PressBack(longPress ? 50 : 2);
+    const bool returned =
+        Reach([] { return MenuController::MenuActive() && !PlayerController::FadeView; }, 3);
+    EXPECT_EQ(returned, returns);
+    if (!returned) {
+        // The journey goes on as if nothing had happened, and a short press later brings the menu back.
+        ASSERT_TRUE(Reach([this] { return ExperienceShown() && !PlayerController::FadeView; }));
+        Frames(10);
+        PressBack(2);
+    }
+    ExpectRestingInTheMenu();
+    if (HasFailure()) return;
+    if (moment.narrated)
+        ExpectANarratedStartFromTheBeginning();
+    else
+        ExpectAFreeformStartFromTheBeginning();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BackInEveryPhaseTest,
+                         ::testing::Combine(::testing::ValuesIn(kMoments), ::testing::Bool()),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(std::get<0>(info.param).narrated ? "Narrated_" : "Freeform_") +
+                                 std::get<0>(info.param).name +
+                                 (std::get<1>(info.param) ? "_long" : "_short");
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace app
