@@ -30,11 +30,11 @@ bool LogoAnimation::Visible() const {
 }
 
 void LogoAnimation::Fields(engine::FieldVisitor& v) {
-    v("LogoSphereRenderer", LogoSphereRenderer);
-    v("LogoGraphicRenderer", LogoGraphicRenderer);
-    v("LogoSphere", LogoSphere);
-    v("LogoQuad", LogoQuad);
-    v("Universe", Universe);
+    v.Required("LogoSphereRenderer", LogoSphereRenderer);
+    v.Required("LogoGraphicRenderer", LogoGraphicRenderer);
+    v.Required("LogoSphere", LogoSphere);
+    v.Required("LogoQuad", LogoQuad);
+    v.Required("Universe", Universe);
 }
 
 void LogoAnimation::OnCreate() {

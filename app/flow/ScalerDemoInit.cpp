@@ -10,6 +10,7 @@
 #include "app/scale/ScalerController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -62,8 +63,8 @@ void ScalerDemoInit::FadeInBackgroundMusic(bool fadeoff, float time) {
 }
 
 void ScalerDemoInit::Fields(engine::FieldVisitor& v) {
-    v("BackgroundMusic", BackgroundMusic);
-    v("NarrationMusic", NarrationMusic);
+    v.Required("BackgroundMusic", BackgroundMusic);
+    v.Required("NarrationMusic", NarrationMusic);
 }
 
 void ScalerDemoInit::OnCreate() {
@@ -240,6 +241,9 @@ engine::Task ScalerDemoInit::LoadDemo() {
     co_await load;
     scaleDemoSetup = world.FindFirst<ScaleDemoSetup>();
     scalerController = world.FindFirst<ScalerController>();
+    if (!scaleDemoSetup || !scalerController)
+        throw engine::ContentError(std::string("scenes/") + kExperienceScene + ".json", "/nodes",
+                                   "the experience scene needs a ScaleDemoSetup and a ScalerController");
     demoIsLoaded = true;
 }
 

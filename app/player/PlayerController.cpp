@@ -42,12 +42,12 @@ void PlayerController::WhiteBurst() {
 }
 
 void PlayerController::Fields(engine::FieldVisitor& v) {
-    v("LookdirectionSource", LookdirectionSource);
-    v("LookcenterSource", LookcenterSource);
+    v.Required("LookdirectionSource", LookdirectionSource);
+    v.Required("LookcenterSource", LookcenterSource);
     v("OnSeeMenu", OnSeeMenu);
     v("OnSeeScale", OnSeeScale);
-    v("BlackFadeObject", BlackFadeObject);
-    v("BlackFadeMaterial", BlackFadeMaterial);
+    v.Required("BlackFadeObject", BlackFadeObject);
+    v.Required("BlackFadeMaterial", BlackFadeMaterial);
 }
 
 void PlayerController::OnCreate() {

@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -84,7 +87,12 @@ Prefs::Prefs(fs::path file_) : file(std::move(file_)) {
 
 // Takes the file's values when its text is a JSON object of integers that fit an int.
 bool Prefs::Parse(const std::string& text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = ParseContentJson(text, file.string());
+    } catch (const ContentError&) {
+        return false;
+    }
     if (!json.is_object()) return false;
     Values parsed;
     for (const auto& [key, value] : json.items()) {
