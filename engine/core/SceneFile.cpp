@@ -19,6 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxPrefabDepth = 8;
+// Far beyond any authored scene; a file (or a prefab used over and over) past it is a fault, not a scene.
+constexpr size_t kMaxNodes = 1'000'000;
 
 // The keys the parser below reads, so that a misspelt one can be named with the key it was meant to be.
 constexpr std::string_view kSceneKeys[] = {"nodes"};
@@ -28,8 +30,8 @@ constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"
 
 class Parser {
   public:
-    Parser(Assets& assets_, std::string file_, int depth_)
-        : assets(assets_), file(std::move(file_)), depth(depth_) {}
+    Parser(Assets& assets_, std::string file_, int depth_, size_t& nodeCount_)
+        : assets(assets_), file(std::move(file_)), depth(depth_), nodeCount(nodeCount_) {}
 
     SceneDesc Parse(const json& doc) {
         SceneDesc desc;
@@ -71,6 +73,7 @@ class Parser {
 
     NodeDesc ParseNode(const json& j, const std::string& pointer) {
         if (!j.is_object()) Fail(pointer, "expected a node object, got " + QuoteJson(j));
+        if (++nodeCount > kMaxNodes) Fail(pointer, "the scene holds more than a million nodes");
         NodeDesc node;
         if (auto prefab = j.find("prefab"); prefab != j.end())
             node = LoadPrefab(ReadString(*prefab, JoinPointer(pointer, "prefab")),
@@ -149,7 +152,7 @@ class Parser {
             Fail(pointer, "prefabs nest too deeply (a prefab that contains itself?)");
         SceneDesc prefab;
         try {
-            prefab = Parser(assets, path, depth + 1).Parse(ReadContentJson(assets, path));
+            prefab = Parser(assets, path, depth + 1, nodeCount).Parse(ReadContentJson(assets, path));
         } catch (const ContentError& e) {
             if (e.File() == path && e.Pointer().empty()) Fail(pointer, std::string("prefab ") + e.what());
             throw;
@@ -162,6 +165,7 @@ class Parser {
     Assets& assets;
     std::string file;
     int depth;
+    size_t& nodeCount;
 };
 
 void RefuseDuplicateId(const std::string& id, const std::string& file, const std::string& pointer,
@@ -270,7 +274,8 @@ class SceneBuilder : public FieldLoadContext {
 
 SceneDesc ParseSceneFile(Assets& assets, const std::string& path,
                          const std::function<void(float)>& progress) {
-    SceneDesc desc = Parser(assets, path, 0).Parse(ReadContentJson(assets, path));
+    size_t nodeCount = 0;
+    SceneDesc desc = Parser(assets, path, 0, nodeCount).Parse(ReadContentJson(assets, path));
     std::set<std::string> ids;
     for (const auto& root : desc.roots)
         RefuseDuplicateIds(root, ids);
