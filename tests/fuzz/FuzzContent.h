@@ -43,8 +43,8 @@ inline const std::filesystem::path& ScratchFolder() {
 }
 
 inline void WriteScratch(const std::string& relative, const uint8_t* data, size_t size) {
-    std::ofstream(ScratchFolder() / relative, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                      static_cast<std::streamsize>(size));
+    std::ofstream(ScratchFolder() / relative, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline void WriteScratch(const std::string& relative, const std::string& text) {
