@@ -14,14 +14,12 @@
 #include <string>
 
 #include "app/AppComponents.h"
+#include "engine/Engine.h"
+#include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
-#include "engine/render/BuiltinMeshes.h"
-#include "engine/render/RenderComponents.h"
 
 namespace fuzz {
 
@@ -30,8 +28,6 @@ inline const std::filesystem::path& ScratchFolder() {
         auto dir = std::filesystem::temp_directory_path() / ("tenfold-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "fuzz");
-        engine::RegisterEngineComponents();
-        engine::RegisterRenderComponents();
         app::RegisterAppComponents();
         std::atexit([] {
             std::error_code ignored;
@@ -55,9 +51,10 @@ inline void WriteScratch(const std::string& relative, const std::string& text) {
 struct FuzzWorld {
     FuzzWorld() : prefs(ScratchFolder() / "prefs.json") {
         engine::Prefs::SetCurrent(&prefs);
+        app::ResetSharedState();
         world = std::make_unique<engine::World>();
-        world->Service().assets.SetRoots({ScratchFolder(), TENFOLD_SOURCE_DIR "/content"});
-        engine::AddBuiltinMeshAssets();
+        engine::InstallEngine(*world);
+        world->Get<engine::Assets>().SetRoots({ScratchFolder(), TENFOLD_SOURCE_DIR "/content"});
         world->Scenes().SetThreaded(false);
     }
     ~FuzzWorld() {

@@ -6,6 +6,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ScratchFolder();
     fuzz::WriteScratch("fuzz/fuzz.material.json", data, size);
     fuzz::FuzzWorld w;
-    fuzz::Expecting([&] { w.world->Service().assets.Load<engine::Material>("fuzz/fuzz.material.json"); });
+    fuzz::Expecting([&] { w.world->Get<engine::Assets>().Load<engine::Material>("fuzz/fuzz.material.json"); });
     return 0;
 }

@@ -6,6 +6,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ScratchFolder();
     fuzz::WriteScratch("fuzz/fuzz.png", data, size);
     fuzz::FuzzWorld w;
-    fuzz::Expecting([&] { w.world->Service().assets.Load<engine::Texture2D>("fuzz/fuzz.png"); });
+    fuzz::Expecting([&] { w.world->Get<engine::Assets>().Load<engine::Texture2D>("fuzz/fuzz.png"); });
     return 0;
 }
