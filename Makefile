@@ -34,6 +34,10 @@ test-plain:
 test-asan:
 	cmake -S . -B build-asan $(ASAN_FLAGS)
 	cmake --build build-asan -j$(JOBS)
+	@# The sanitizer build speaks no narration of its own: it takes the plain build's, so that its journey
+	@# test plays one whole narrated journey under the sanitizers.
+	cp -r $(BUILD)/content/narration build-asan/content/
+	echo '{"narration": true}' > build-asan/content/generated.json
 	ctest --test-dir build-asan --output-on-failure -j$(JOBS)
 
 # The builds that leave out a platform: no window (no SDL), no offscreen rendering (no EGL), and neither

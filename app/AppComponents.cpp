@@ -73,6 +73,7 @@ void RegisterAppComponents() {
 void ResetSharedState() {
     ScalerDemoInit::returningToMenu = {};
     ScalerDemoInit::initPresent = {};
+    ScalerDemoInit::menuSceneRequested = {};
     PlayerController::FadeView = {};
     MenuController::LoadingProgress = {};
     MenuController::BackDownTime = {};

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/flow/LogoAnimation.h"
 #include "app/flow/ScalerDemoInit.h"
 #include "app/player/MenuController.h"
 #include "app/player/PlayerController.h"
 #include "app/scale/NarrationController.h"
+#include "app/scale/ScaleDemoSetup.h"
 #include "app/scale/ScalerController.h"
+#include "app/scale/ScalerObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Trace.h"
 
@@ -18,7 +21,11 @@ struct AppTrace {
         if (const ScalerController* scaler = ScalerController::Current()) {
             f["scaleMagnitude"] = scaler->ScaleMagnitude;
             f["scaleSource"] = SourceName(ScalerController::ScaleSource);
+            if (scaler->LogoAnim) f["logoVisible"] = scaler->LogoAnim->Visible();
         }
+        f["experienceVisible"] = PlayerController::SeesScale();
+        if (const ScaleDemoSetup* setup = ScaleDemoSetup::Current())
+            f["visibleObjects"] = PlayerController::SeesScale() ? DrawnObjects(*setup) : 0;
         if (ScalerDemoInit::current) f["flow"] = FlowName(*ScalerDemoInit::current);
         if (const PlayerController* player = PlayerController::current) {
             f["blackFade"] = player->_blackFadeLevel;
@@ -34,6 +41,13 @@ struct AppTrace {
             // Before the first narration the source may hold no clip to measure progress against.
             f["clipProgress"] = narration->audio->clip ? NarrationController::CurrentClipProgress() : 0.0f;
         }
+    }
+
+    static int DrawnObjects(const ScaleDemoSetup& setup) {
+        int n = 0;
+        for (const auto& object : setup.ArrangedObjects())
+            n += object && object->Drawn();
+        return n;
     }
 
     static std::string_view SourceName(ScalerController::ControlSource source) {

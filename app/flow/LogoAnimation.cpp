@@ -22,12 +22,19 @@ void LogoAnimation::FadeOut() {
     StartTask(FadeOutAnim());
 }
 
+bool LogoAnimation::Visible() const {
+    const auto shows = [](const engine::Ref<engine::Node>& node, const engine::Ref<engine::MeshRenderer>& r) {
+        return node && node->ActiveInHierarchy() && r && r->Material()->GetFloat(kAlphaFade) > 0;
+    };
+    return shows(LogoSphere, LogoSphereRenderer) || shows(LogoQuad, LogoGraphicRenderer);
+}
+
 void LogoAnimation::Fields(engine::FieldVisitor& v) {
-    v("LogoSphereRenderer", LogoSphereRenderer);
-    v("LogoGraphicRenderer", LogoGraphicRenderer);
-    v("LogoSphere", LogoSphere);
-    v("LogoQuad", LogoQuad);
-    v("Universe", Universe);
+    v.Required("LogoSphereRenderer", LogoSphereRenderer);
+    v.Required("LogoGraphicRenderer", LogoGraphicRenderer);
+    v.Required("LogoSphere", LogoSphere);
+    v.Required("LogoQuad", LogoQuad);
+    v.Required("Universe", Universe);
 }
 
 void LogoAnimation::OnCreate() {
@@ -75,6 +82,11 @@ engine::Task LogoAnimation::FadeOutAnim() {
 
 void LogoAnimation::FlattenSphere(float amount) {
     LogoSphere->SetLocalScale({logoSphereScale.x, logoSphereScale.y * (1 - amount), logoSphereScale.z});
+}
+
+void LogoAnimation::Hide() {
+    StopAllTasks();
+    OnDisable();
 }
 
 void LogoAnimation::OnDisable() {

@@ -24,9 +24,13 @@ class LogoAnimation : public engine::Component {
 
     // True from Animate() until the component is disabled.
     bool IsAnimated() const { return isAnimated; }
+    // The sphere or the graphic is shown and not fully transparent.
+    bool Visible() const;
     // Plays the logo once per call; callers test IsAnimated first.
     void Animate();
     void FadeOut();
+    // Ends any running animation and puts the logo away and the universe back, as disabling would.
+    void Hide();
 
     void Fields(engine::FieldVisitor& v) override;
     void OnCreate() override;

@@ -1,5 +1,7 @@
 #include "app/flow/ScalerDemoInit.h"
 
+#include <iostream>
+
 #include "app/player/MenuController.h"
 #include "app/player/PlayerController.h"
 #include "app/player/SettingsManager.h"
@@ -8,6 +10,7 @@
 #include "app/scale/ScalerController.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -47,6 +50,10 @@ void ScalerDemoInit::StartDemo(bool narrative) {
 }
 
 void ScalerDemoInit::ReturnToMenu() {
+    if (!current) {
+        OpenMenuScene();
+        return;
+    }
     if (returningToMenu || MenuController::MenuActive()) return;
     current->StartTask(current->SwitchToMenu());
 }
@@ -56,13 +63,42 @@ void ScalerDemoInit::FadeInBackgroundMusic(bool fadeoff, float time) {
 }
 
 void ScalerDemoInit::Fields(engine::FieldVisitor& v) {
-    v("BackgroundMusic", BackgroundMusic);
-    v("NarrationMusic", NarrationMusic);
+    v.Required("BackgroundMusic", BackgroundMusic);
+    v.Required("NarrationMusic", NarrationMusic);
 }
 
 void ScalerDemoInit::OnCreate() {
     current = this;
     initPresent = true;
+    menuSceneRequested = false;
+    AdoptLoadedExperience();
+}
+
+// The experience scene started on its own has its menu loaded beside it on the first back press; the
+// menu then finds the journey already there and reuses it as a later start would.
+void ScalerDemoInit::AdoptLoadedExperience() {
+    ScaleDemoSetup* setup = GetWorld().FindFirst<ScaleDemoSetup>();
+    if (!setup) return;
+    scaleDemoSetup = setup;
+    scalerController = GetWorld().FindFirst<ScalerController>();
+    demoIsLoaded = loadIsPrepared = canActivateDemoScene = loadStarted = true;
+    ScalerController::ScaleSource = Source::Code;
+}
+
+void ScalerDemoInit::OpenMenuScene() {
+    if (menuSceneRequested) return;
+    menuSceneRequested = true;
+    engine::SceneManager& scenes = engine::SceneManager::Current();
+    // The menu scene comes directly after the boot scene in build order.
+    constexpr int kMenuBuildIndex = 1;
+    const auto& order = scenes.BuildOrder();
+    if (order.size() <= kMenuBuildIndex || order[kMenuBuildIndex] == kExperienceScene) {
+        std::cerr << "tenfold: back: there is no menu scene to return to (the build order has none after the "
+                     "boot scene); the journey goes on\n";
+        return;
+    }
+    ScalerController::ScaleSource = Source::Code;
+    scenes.LoadAsync(kMenuBuildIndex, engine::LoadMode::Additive);
 }
 
 void ScalerDemoInit::OnStart() {
@@ -93,34 +129,49 @@ engine::Task ScalerDemoInit::FadeBackgroundMusic(bool fadeoff, float time) {
 }
 
 engine::Task ScalerDemoInit::SwitchToDemo(bool narrative) {
+    const uint32_t run = ++switchRun;
     switchingToDemo = true;
     MenuController::LoadingProgress = 0;
     const bool musicOnly = SettingsManager::MusicOnly();
     if ((!narrative || musicOnly) && !demoIsLoaded) co_await engine::WaitSeconds{kFirstLoadWaitSeconds};
+    if (Overtaken(run)) co_return;
     BeginLoading(narrative, musicOnly);
 
-    if (narrative) co_await Until([] { return NarrationController::CurrentClipFinished(); });
-    co_await Until([this] { return loadIsPrepared; });
+    if (narrative) co_await UntilOrOvertaken(run, [] { return NarrationController::CurrentClipFinished(); });
+    co_await UntilOrOvertaken(run, [this] { return loadIsPrepared; });
+    if (Overtaken(run)) co_return;
     PlayerController::FadeView = true;
     if (narrative) StartTask(FadeBackgroundMusic(true, kNarratedMusicFadeSeconds));
-    co_await Until([] { return PlayerController::ViewFaded(); });
+    co_await UntilOrOvertaken(run, [] { return PlayerController::ViewFaded(); });
+    if (Overtaken(run)) co_return;
     if (narrative) NarrationController::PlayNextClip();
     co_await engine::EndOfFrame{};
 
     // The view is black: the loaded scene may appear now.
     canActivateDemoScene = true;
-    co_await Until([this] { return demoIsLoaded; });
+    co_await UntilOrOvertaken(run, [this] { return demoIsLoaded; });
+    if (Overtaken(run)) co_return;
     EnterDemo(narrative);
     co_await engine::EndOfFrame{};
+    if (Overtaken(run)) co_return;
     RecenterIfDisplay();
 
     if (!narrative) {
         RevealFreeform();
         co_return;
     }
-    co_await Until([] { return NarrationController::CurrentClipFinished(); });
+    co_await UntilOrOvertaken(run, [] { return NarrationController::CurrentClipFinished(); });
+    if (Overtaken(run)) co_return;
     co_await engine::WaitSeconds{kRevealDelaySeconds};
+    if (Overtaken(run)) co_return;
     RevealNarration();
+}
+
+// Tests at once, then at the end of every frame; a return to the menu ends the wait as well.
+template <class Condition>
+engine::Task ScalerDemoInit::UntilOrOvertaken(uint32_t run, Condition done) {
+    while (!Overtaken(run) && !done())
+        co_await engine::EndOfFrame{};
 }
 
 void ScalerDemoInit::BeginLoading(bool narrative, bool musicOnly) {
@@ -130,12 +181,15 @@ void ScalerDemoInit::BeginLoading(bool narrative, bool musicOnly) {
     }
     // A silent loading narration says nothing about the load, so then the bar shows the load itself.
     loadingProgressDirect = !narrative || musicOnly;
-    if (!loadingProgressDirect) StartTask(LoadingNarration());
-    if (!demoIsLoaded) StartTask(LoadDemo());
+    if (!loadingProgressDirect) StartTask(LoadingNarration(switchRun));
+    // A load already under way (a switch overtaken before the scene appeared) goes on serving this switch.
+    if (!loadStarted) StartTask(LoadDemo());
 }
 
 void ScalerDemoInit::EnterDemo(bool narrative) {
     scaleDemoSetup->Setup();
+    // Whatever an earlier run left behind, every start shows the universe without the closing logo.
+    if (ScalerController* scaler = ScalerController::Current()) scaler->PrepareForStart();
     MenuController::Deactivate();
     if (narrative) {
         ScalerController::ScaleSource = Source::Narration;
@@ -162,9 +216,9 @@ void ScalerDemoInit::RevealNarration() {
     switchingToDemo = false;
 }
 
-engine::Task ScalerDemoInit::LoadingNarration() {
+engine::Task ScalerDemoInit::LoadingNarration(uint32_t run) {
     // The bar follows the loading narration and never moves back.
-    while (NarrationController::CurrentClipIndex() == 0) {
+    while (NarrationController::CurrentClipIndex() == 0 && !Overtaken(run)) {
         if (MenuController::LoadingProgress < NarrationController::CurrentClipProgress())
             MenuController::LoadingProgress = NarrationController::CurrentClipProgress();
         co_await engine::WaitSeconds{engine::Random::Range(0.01f, 0.1f)};
@@ -172,6 +226,7 @@ engine::Task ScalerDemoInit::LoadingNarration() {
 }
 
 engine::Task ScalerDemoInit::LoadDemo() {
+    loadStarted = true;
     engine::World& world = GetWorld();
     const auto load = world.Scenes().LoadAsync(kExperienceScene, engine::LoadMode::Additive);
     load->allowSceneActivation = false;
@@ -186,12 +241,19 @@ engine::Task ScalerDemoInit::LoadDemo() {
     co_await load;
     scaleDemoSetup = world.FindFirst<ScaleDemoSetup>();
     scalerController = world.FindFirst<ScalerController>();
+    if (!scaleDemoSetup || !scalerController)
+        throw engine::ContentError(std::string("scenes/") + kExperienceScene + ".json", "/nodes",
+                                   "the experience scene needs a ScaleDemoSetup and a ScalerController");
     demoIsLoaded = true;
 }
 
 engine::Task ScalerDemoInit::SwitchToMenu() {
-    // Sound and view go out together over one second.
+    // Sound and view go out together over one second. A switch to the journey still under way stops here,
+    // and so does the glide at the end of a narration: in the menu the scale stays where it is.
+    ++switchRun;
+    switchingToDemo = false;
     ScalerController::ScaleSource = Source::Code;
+    if (ScalerController* scaler = ScalerController::Current()) scaler->StopEndOfNarration();
     returningToMenu = true;
     PlayerController::FadeView = true;
     engine::AudioListener::SetVolume(1);

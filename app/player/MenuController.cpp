@@ -65,26 +65,26 @@ void MenuController::ReActivate() {
 }
 
 void MenuController::Fields(engine::FieldVisitor& v) {
-    v("ExitInfo", ExitInfo);
-    v("ColorGradientMaterials", ColorGradientMaterials);
-    v("CheckedMaterial", CheckedMaterial);
-    v("UncheckedMaterial", UncheckedMaterial);
-    v("LoadingMaterials", LoadingMaterials);
-    v("LoadingBar", LoadingBar);
-    v("MenuGraphics", MenuGraphics);
-    v("SwitchToFreeformCheckbox", SwitchToFreeformCheckbox);
-    v("MetricCheckbox", MetricCheckbox);
-    v("ImperialCheckbox", ImperialCheckbox);
-    v("MusicOnlyCheckbox", MusicOnlyCheckbox);
-    v("MenuItemHighlightSound", MenuItemHighlightSound);
-    v("MenuItemPressSounds", MenuItemPressSounds);
-    v("Cursor", Cursor);
-    v("CursorMaterial", CursorMaterial);
-    v("CursorProgressObject", CursorProgressObject);
-    v("CursorProgressMaterial", CursorProgressMaterial);
-    v("MenuCubesMaterial", MenuCubesMaterial);
-    v("SkyboxMaterial", SkyboxMaterial);
-    v("FogParticleMaterial", FogParticleMaterial);
+    v.Required("ExitInfo", ExitInfo);
+    v.Required("ColorGradientMaterials", ColorGradientMaterials);
+    v.Required("CheckedMaterial", CheckedMaterial);
+    v.Required("UncheckedMaterial", UncheckedMaterial);
+    v.Required("LoadingMaterials", LoadingMaterials);
+    v.Required("LoadingBar", LoadingBar);
+    v.Required("MenuGraphics", MenuGraphics);
+    v.Required("SwitchToFreeformCheckbox", SwitchToFreeformCheckbox);
+    v.Required("MetricCheckbox", MetricCheckbox);
+    v.Required("ImperialCheckbox", ImperialCheckbox);
+    v.Required("MusicOnlyCheckbox", MusicOnlyCheckbox);
+    v.Required("MenuItemHighlightSound", MenuItemHighlightSound);
+    v.Required("MenuItemPressSounds", MenuItemPressSounds);
+    v.Required("Cursor", Cursor);
+    v.Required("CursorMaterial", CursorMaterial);
+    v.Required("CursorProgressObject", CursorProgressObject);
+    v.Required("CursorProgressMaterial", CursorProgressMaterial);
+    v.Required("MenuCubesMaterial", MenuCubesMaterial);
+    v.Required("SkyboxMaterial", SkyboxMaterial);
+    v.Required("FogParticleMaterial", FogParticleMaterial);
 }
 
 void MenuController::OnCreate() {

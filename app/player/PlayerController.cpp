@@ -27,6 +27,7 @@ engine::Vec3 PlayerController::LookSourceCenter() {
 
 void PlayerController::SeeScale(bool value) {
     if (!current) return;
+    current->seeingScale = value;
     for (engine::Camera* camera : current->cameras)
         if (camera->GetNode().CompareTag("MainCamera"))
             camera->cullingMask = value ? current->OnSeeScale : current->OnSeeMenu;
@@ -41,12 +42,12 @@ void PlayerController::WhiteBurst() {
 }
 
 void PlayerController::Fields(engine::FieldVisitor& v) {
-    v("LookdirectionSource", LookdirectionSource);
-    v("LookcenterSource", LookcenterSource);
+    v.Required("LookdirectionSource", LookdirectionSource);
+    v.Required("LookcenterSource", LookcenterSource);
     v("OnSeeMenu", OnSeeMenu);
     v("OnSeeScale", OnSeeScale);
-    v("BlackFadeObject", BlackFadeObject);
-    v("BlackFadeMaterial", BlackFadeMaterial);
+    v.Required("BlackFadeObject", BlackFadeObject);
+    v.Required("BlackFadeMaterial", BlackFadeMaterial);
 }
 
 void PlayerController::OnCreate() {

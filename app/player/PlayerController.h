@@ -35,6 +35,8 @@ class PlayerController : public engine::Component {
     static engine::Vec3 LookSourceCenter();
     // Shows the experience's layers (true) or the menu's (false) on the cameras tagged "MainCamera".
     static void SeeScale(bool value);
+    // The experience's layers are in the view (the last SeeScale was true and a player view shows it).
+    static bool SeesScale() { return current && current->seeingScale; }
     // The view is fully black; with no player view there is no fade to wait for, and this reads true.
     static bool ViewFaded();
     // A white flash that fades by itself within a second.
@@ -58,6 +60,7 @@ class PlayerController : public engine::Component {
     std::vector<engine::Ref<engine::Camera>> cameras;
     float _blackFadeLevel = 0;
     float _whiteFadeLevel = 0;
+    bool seeingScale = false;
 };
 
 }  // namespace app

@@ -1,9 +1,12 @@
 #include "app/player/VeskMenuItem.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/player/MenuController.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,6 +22,11 @@ constexpr float kHighlightRate = 5;  // per second: a highlight rises or falls i
 constexpr float kHighlightPush = 0.1f;
 constexpr float kGlowReturnRate = 10;
 constexpr float kPressFlash = 4;
+
+std::string SceneFileOf(const engine::Node& node) {
+    const engine::Scene* scene = node.GetScene();
+    return scene ? "scenes/" + scene->Name() + ".json" : std::string("the scene");
+}
 }  // namespace
 
 void VeskMenuItem::Press() {
@@ -32,6 +40,11 @@ void VeskMenuItem::Fields(engine::FieldVisitor& v) {
 void VeskMenuItem::OnCreate() {
     origPos = GetNode().Position();
     renderer = GetComponent<engine::MeshRenderer>();
+    // The item glows through its renderer's material, so an item without one cannot be shown.
+    if (!renderer || !renderer->SharedMaterial())
+        throw engine::ContentError(
+            SceneFileOf(GetNode()), "",
+            "the menu item \"" + GetNode().Name() + "\" needs a renderer with a material");
     glowRestLevel = glowLevel = renderer->SharedMaterial()->GetFloat(kGlowBoost);
 }
 

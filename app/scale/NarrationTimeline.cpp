@@ -32,7 +32,8 @@ engine::AnimationCurve ReadCurve(const engine::JsonReader& reader, const nlohman
         const nlohmann::json& key = (*keys)[k];
         const std::string keyAt = pointer + "/" + std::to_string(k);
         if (!key.is_array() || key.size() != 4)
-            reader.Fail(keyAt, "a key is [time, value, inTangent, outTangent], got " + key.dump());
+            reader.Fail(keyAt,
+                        "a key is [time, value, inTangent, outTangent], got " + engine::QuoteJson(key));
         engine::Keyframe frame;
         frame.time = reader.Number(key[0], keyAt + "/0");
         frame.value = reader.Number(key[1], keyAt + "/1");

@@ -29,8 +29,8 @@ void CopyInfo(const ScalerObjectInfo& info, ScalerObject& so) {
 }  // namespace
 
 void ScaleDemoSetup::Fields(engine::FieldVisitor& v) {
-    v("ScalerObjectTemplate", ScalerObjectTemplate);
-    v("LocationStickTemplate", LocationStickTemplate);
+    v.Required("ScalerObjectTemplate", ScalerObjectTemplate);
+    v.Required("LocationStickTemplate", LocationStickTemplate);
 }
 
 void ScaleDemoSetup::OnCreate() {

@@ -10,6 +10,8 @@
 #include "app/scale/NarrationController.h"
 #include "app/scale/ScrollTutorial.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/HSBColor.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Time.h"
@@ -46,12 +48,21 @@ float ScalerController::Scale() const {
     return std::pow(10.0f, ScaleMagnitude);
 }
 
+void ScalerController::PrepareForStart() {
+    StopEndOfNarration();
+    LogoAnim->Hide();
+}
+
+void ScalerController::StopEndOfNarration() {
+    StopAllTasks();
+}
+
 void ScalerController::Fields(engine::FieldVisitor& v) {
-    v("AbstractParticleRenderer", AbstractParticleRenderer);
-    v("LogoAnim", LogoAnim);
-    v("ScaleBlip", ScaleBlip);
-    v("ScaleTick", ScaleTick);
-    v("ScaleSoundGroup", ScaleSoundGroup);
+    v.Required("AbstractParticleRenderer", AbstractParticleRenderer);
+    v.Required("LogoAnim", LogoAnim);
+    v.Required("ScaleBlip", ScaleBlip);
+    v.Required("ScaleTick", ScaleTick);
+    v.Required("ScaleSoundGroup", ScaleSoundGroup);
     v("ScaleMagnitude", ScaleMagnitude);
     v("MagnitudeCutoff", MagnitudeCutoff);
 }
@@ -62,6 +73,11 @@ void ScalerController::OnCreate() {
     scrollAxis = engine::Input::Axis("Mouse ScrollWheel");
     highpassParameter = ScaleSoundGroup.mixer->FindParameter("Highpass");
     lowpassParameter = ScaleSoundGroup.mixer->FindParameter("Lowpass");
+    // Found now rather than at the first scroll, which would have nothing to set.
+    if (highpassParameter < 0 || lowpassParameter < 0)
+        throw engine::ContentError(
+            engine::Assets::Current().PathOf(ScaleSoundGroup.mixer.get()), "/parameters",
+            "the scale sounds need the exposed parameters \"Highpass\" and \"Lowpass\"");
 }
 
 void ScalerController::OnTick() {

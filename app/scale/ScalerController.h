@@ -45,6 +45,12 @@ class ScalerController : public engine::Component {
     // The viewed scale in metres: 10 to the scale magnitude.
     float Scale() const;
 
+    // Called by the flow as a journey begins: no closing logo is left over from an earlier run.
+    void PrepareForStart();
+    // Called by the flow on its way back to the menu: the glide to one metre, or the wait before the return
+    // at the end of a narration, ends here, so the menu never hands the scale to the viewer.
+    void StopEndOfNarration();
+
     void Fields(engine::FieldVisitor& v) override;
     void OnCreate() override;
     void OnTick() override;

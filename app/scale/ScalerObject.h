@@ -95,6 +95,9 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     void OnCreate() override;
     void OnTick() override;
 
+    // Its model is shown this frame.
+    bool Drawn() const { return lastActive && IsActiveAndEnabled(); }
+
   private:
     friend void ResetSharedState();
 

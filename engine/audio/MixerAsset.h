@@ -71,6 +71,8 @@ class MixerAsset {
 struct MixerAssetGroup {
     std::shared_ptr<MixerAsset> mixer;
     int group = 0;
+
+    bool IsSet() const { return mixer != nullptr; }
 };
 
 template <>

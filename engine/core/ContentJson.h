@@ -1,5 +1,6 @@
 #pragma once
 // Reading JSON content files, with errors that name the file and the place of the fault.
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -10,10 +11,25 @@ class Assets;
 // `pointer` followed by one more JSON pointer token, escaped ("a/b" becomes "a~1b").
 std::string JoinPointer(const std::string& pointer, const std::string& token);
 
+// Every JSON text the program reads nests at most this deep: deeper text is refused before any code that
+// walks values recursively (copies, messages) meets it.
+inline constexpr size_t kMaxJsonDepth = 256;
+// Messages quote at most this many characters of a value.
+inline constexpr size_t kMaxQuotedChars = 200;
+
+// Parses JSON text read from `file`. Bad JSON, nesting deeper than kMaxJsonDepth and numbers beyond the
+// range of a double raise ContentError naming the file and the pointer of the place.
+nlohmann::json ParseContentJson(const std::string& text, const std::string& file);
 // Parses a content file; bad JSON raises ContentError with the line and column.
 nlohmann::json ReadContentJson(Assets& assets, const std::string& path);
 // Reads a whole content file as text.
 std::string ReadContentText(Assets& assets, const std::string& path);
+// Reads a file named on the command line as text; `file` names it in the messages.
+std::string ReadTextFile(const std::filesystem::path& path);
+// A value as a message quotes it: its JSON text, cut to kMaxQuotedChars.
+std::string QuoteJson(const nlohmann::json& value);
+// Text cut to kMaxQuotedChars, for messages that repeat what a file said.
+std::string QuoteText(const std::string& text);
 
 // Small readers for hand-written content parsers: each throws ContentError(file, pointer, ...) on a
 // value of the wrong kind.

@@ -18,14 +18,14 @@ namespace engine {
 namespace {
 
 std::string Describe(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    return QuoteJson(value);
 }
 
 float ExpectNumber(const json& value, FieldLoadContext& context) {
     if (!value.is_number()) context.Fail("expected a number, got " + Describe(value));
-    return value.get<float>();
+    const float v = value.get<float>();
+    if (!std::isfinite(v)) context.Fail("a number beyond the range of a float: " + Describe(value));
+    return v;
 }
 
 template <size_t N>
@@ -74,11 +74,17 @@ class JsonLoadVisitor : public FieldVisitor {
         context.PopPointer();
     }
 
+    void Unset(const char* name) override {
+        context.PushPointer(name);
+        context.Fail(object.contains(name) ? std::string("the field \"") + name + "\" must name something"
+                                           : std::string("the required field \"") + name + "\" is missing");
+    }
+
     void RefuseUnknown() {
         for (auto it = object.begin(); it != object.end(); ++it)
             if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
                 context.PushPointer(it.key());
-                context.Fail("unknown field \"" + it.key() + "\"" + DidYouMean(it.key(), known));
+                context.Fail("unknown field \"" + QuoteText(it.key()) + "\"" + DidYouMean(it.key(), known));
             }
     }
 
@@ -328,6 +334,8 @@ std::string ExpectString(const json& value, FieldLoadContext& context) {
 }
 
 int64_t ExpectInteger(const json& value, FieldLoadContext& context) {
+    if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t{std::numeric_limits<int64_t>::max()})
+        context.Fail("integer out of range: " + Describe(value));
     if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {
         const double d = value.get<double>();

@@ -4,6 +4,7 @@
 // loading from scene files, cloning (with references remapped) and dumping for diagnostics.
 #include <concepts>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -55,6 +56,35 @@ class FieldVisitor {
     void operator()(const char* name, T& field) {
         Visit(name, &field, FieldTypeOf<T>());
     }
+    // A field the component cannot work without: loading a scene refuses it missing, null or empty.
+    template <class T>
+    void Required(const char* name, T& field) {
+        Visit(name, &field, FieldTypeOf<T>());
+        if (!IsSet(field)) Unset(name);
+    }
+
+  protected:
+    // Called for a required field that holds nothing; only the scene loader cares.
+    virtual void Unset(const char* /*name*/) {}
+
+  private:
+    template <class T>
+    static bool IsSet(const Ref<T>& ref) {
+        return static_cast<bool>(ref);
+    }
+    template <class T>
+    static bool IsSet(const std::shared_ptr<T>& asset) {
+        return static_cast<bool>(asset);
+    }
+    template <class T>
+    static bool IsSet(const std::vector<T>& list) {
+        for (const T& element : list)
+            if (!IsSet(element)) return false;
+        return !list.empty();
+    }
+    template <class T>
+    requires requires(const T& t) { t.IsSet(); }
+    static bool IsSet(const T& value) { return value.IsSet(); }
 };
 
 // Maps objects of a cloned subtree to their copies; everything else maps to itself.
@@ -280,7 +310,12 @@ struct FieldTraits<E> : PlainCopy<E> {
                 context.Fail("unknown value \"" + name + "\"");
             }
         }
-        e = static_cast<E>(fields::ExpectInteger(value, context));
+        const int64_t v = fields::ExpectInteger(value, context);
+        using Underlying = std::underlying_type_t<E>;
+        if (v < int64_t{std::numeric_limits<Underlying>::min()} ||
+            v > int64_t{std::numeric_limits<Underlying>::max()})
+            context.Fail("integer out of range: " + std::to_string(v));
+        e = static_cast<E>(v);
     }
     static void Save(json& out, const void* field) {
         const auto index = static_cast<int64_t>(*static_cast<const E*>(field));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/ContentJson.h"
+
 namespace engine {
 
 namespace {
@@ -54,7 +56,7 @@ std::string DidYouMean(std::string_view written, std::span<const std::string_vie
 }
 
 std::string UnknownKeyMessage(std::string_view key, std::span<const std::string_view> known) {
-    return "unknown key \"" + std::string(key) + "\"" + DidYouMean(key, known);
+    return "unknown key \"" + QuoteText(std::string(key)) + "\"" + DidYouMean(key, known);
 }
 
 std::string UnknownKeyMessage(std::string_view key, std::initializer_list<const char*> known) {

@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
 
 namespace engine {
 
@@ -75,13 +79,20 @@ void WriteAtomically(const fs::path& file, const std::string& text) {
 Prefs::Prefs(fs::path file_) : file(std::move(file_)) {
     std::error_code ec;
     if (!fs::exists(file, ec) && !ec) return;
+    // A folder in the file's place holds no settings to keep; writing over it fails and is said then.
+    if (fs::is_directory(file, ec)) return;
     std::ifstream in(file, std::ios::binary);
     damaged = !in.is_open() || !Parse(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 // Takes the file's values when its text is a JSON object of integers that fit an int.
 bool Prefs::Parse(const std::string& text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = ParseContentJson(text, file.string());
+    } catch (const ContentError&) {
+        return false;
+    }
     if (!json.is_object()) return false;
     Values parsed;
     for (const auto& [key, value] : json.items()) {
@@ -117,13 +128,21 @@ void Prefs::DeleteKey(std::string_view key) {
     Replace(std::move(next));
 }
 
-// Changes reach memory only once they are on disk, so the map always mirrors the file.
+// A setting the viewer changed holds for the run even when it cannot be kept: the run goes on.
 void Prefs::Replace(Values next) {
-    if (damaged) {
-        KeepDamagedCopy();
-        damaged = false;
+    try {
+        if (damaged) {
+            KeepDamagedCopy();
+            damaged = false;
+        }
+        WriteAtomically(file, nlohmann::json(next).dump(2) + "\n");
+        writeFailure.clear();
+    } catch (const std::runtime_error& e) {
+        writeFailure = e.what();
+        if (!failureReported)
+            std::cerr << "tenfold: settings changed in this run will not be kept: " << writeFailure << "\n";
+        failureReported = true;
     }
-    WriteAtomically(file, nlohmann::json(next).dump(2) + "\n");
     values = std::move(next);
 }
 

@@ -16,9 +16,12 @@ class Prefs {
     explicit Prefs(std::filesystem::path file);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
-    // Writes the file when the value changes; throws std::runtime_error naming the file if that fails, and
-    // then the store keeps its previous value.
+    // Writes the file when the value changes. When that fails (a full disk, a read-only folder, a folder in
+    // the way) the value is still kept in memory for the rest of the run, the file keeps what it held, and
+    // the first such failure is said once on standard error, naming the file and why.
     void SetInt(std::string_view key, int value);
+    // Why the last write failed, or empty when it succeeded.
+    const std::string& WriteFailure() const { return writeFailure; }
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
@@ -41,6 +44,8 @@ class Prefs {
     std::filesystem::path file;
     Values values;
     bool damaged = false;  // the file held something unreadable that has not been copied aside yet
+    std::string writeFailure;
+    bool failureReported = false;
 };
 
 }  // namespace engine

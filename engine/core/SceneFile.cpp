@@ -1,5 +1,6 @@
 #include "engine/core/SceneFile.h"
 
+#include <cmath>
 #include <set>
 #include <unordered_map>
 
@@ -18,6 +19,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxPrefabDepth = 8;
+// Far beyond any authored scene; a file (or a prefab used over and over) past it is a fault, not a scene.
+constexpr size_t kMaxNodes = 1'000'000;
 
 // The keys the parser below reads, so that a misspelt one can be named with the key it was meant to be.
 constexpr std::string_view kSceneKeys[] = {"nodes"};
@@ -27,8 +30,8 @@ constexpr std::string_view kComponentKeys[] = {"type", "id", "enabled", "fields"
 
 class Parser {
   public:
-    Parser(Assets& assets_, std::string file_, int depth_)
-        : assets(assets_), file(std::move(file_)), depth(depth_) {}
+    Parser(Assets& assets_, std::string file_, int depth_, size_t& nodeCount_)
+        : assets(assets_), file(std::move(file_)), depth(depth_), nodeCount(nodeCount_) {}
 
     SceneDesc Parse(const json& doc) {
         SceneDesc desc;
@@ -49,23 +52,28 @@ class Parser {
     }
 
     Vec3 ReadVec3(const json& j, const std::string& pointer) const {
-        if (!j.is_array() || j.size() != 3) Fail(pointer, "expected a list of 3 numbers, got " + j.dump());
+        if (!j.is_array() || j.size() != 3)
+            Fail(pointer, "expected a list of 3 numbers, got " + QuoteJson(j));
         Vec3 v;
         for (int i = 0; i < 3; ++i) {
             if (!j[i].is_number())
-                Fail(pointer + "/" + std::to_string(i), "expected a number, got " + j[i].dump());
+                Fail(pointer + "/" + std::to_string(i), "expected a number, got " + QuoteJson(j[i]));
             v[i] = j[i].get<float>();
+            if (!std::isfinite(v[i]))
+                Fail(pointer + "/" + std::to_string(i),
+                     "a number beyond the range of a float: " + QuoteJson(j[i]));
         }
         return v;
     }
 
     std::string ReadString(const json& j, const std::string& pointer) const {
-        if (!j.is_string()) Fail(pointer, "expected text, got " + j.dump());
+        if (!j.is_string()) Fail(pointer, "expected text, got " + QuoteJson(j));
         return j.get<std::string>();
     }
 
     NodeDesc ParseNode(const json& j, const std::string& pointer) {
-        if (!j.is_object()) Fail(pointer, "expected a node object, got " + j.dump());
+        if (!j.is_object()) Fail(pointer, "expected a node object, got " + QuoteJson(j));
+        if (++nodeCount > kMaxNodes) Fail(pointer, "the scene holds more than a million nodes");
         NodeDesc node;
         if (auto prefab = j.find("prefab"); prefab != j.end())
             node = LoadPrefab(ReadString(*prefab, JoinPointer(pointer, "prefab")),
@@ -83,7 +91,7 @@ class Parser {
             } else if (key == "tag") {
                 node.tag = ReadString(v, at);
             } else if (key == "layer") {
-                if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31)
+                if (!v.is_number_unsigned() || v.get<uint64_t>() > 31)
                     Fail(at, "a layer is an integer in 0..31");
                 node.layer = v.get<int>();
             } else if (key == "active") {
@@ -111,7 +119,7 @@ class Parser {
     }
 
     ComponentDesc ParseComponent(const json& j, const std::string& pointer) {
-        if (!j.is_object()) Fail(pointer, "expected a component object, got " + j.dump());
+        if (!j.is_object()) Fail(pointer, "expected a component object, got " + QuoteJson(j));
         ComponentDesc c;
         c.file = file;
         c.pointer = pointer;
@@ -122,7 +130,7 @@ class Parser {
             if (key == "type") {
                 const std::string name = ReadString(it.value(), at);
                 c.type = ComponentRegistry::Find(name);
-                if (!c.type) Fail(at, "unknown component type \"" + name + "\"");
+                if (!c.type) Fail(at, "unknown component type \"" + QuoteText(name) + "\"");
             } else if (key == "id") {
                 c.id = ReadString(it.value(), at);
             } else if (key == "enabled") {
@@ -144,7 +152,7 @@ class Parser {
             Fail(pointer, "prefabs nest too deeply (a prefab that contains itself?)");
         SceneDesc prefab;
         try {
-            prefab = Parser(assets, path, depth + 1).Parse(ReadContentJson(assets, path));
+            prefab = Parser(assets, path, depth + 1, nodeCount).Parse(ReadContentJson(assets, path));
         } catch (const ContentError& e) {
             if (e.File() == path && e.Pointer().empty()) Fail(pointer, std::string("prefab ") + e.what());
             throw;
@@ -157,7 +165,23 @@ class Parser {
     Assets& assets;
     std::string file;
     int depth;
+    size_t& nodeCount;
 };
+
+void RefuseDuplicateId(const std::string& id, const std::string& file, const std::string& pointer,
+                       std::set<std::string>& ids) {
+    if (!id.empty() && !ids.insert(id).second)
+        throw ContentError(file, pointer + "/id", "duplicate id \"" + QuoteText(id) + "\"");
+}
+
+// Found before anything is built, so that no half-built scene is left behind.
+void RefuseDuplicateIds(const NodeDesc& node, std::set<std::string>& ids) {
+    RefuseDuplicateId(node.id, node.file, node.pointer, ids);
+    for (const auto& c : node.components)
+        RefuseDuplicateId(c.id, c.file, c.pointer, ids);
+    for (const auto& child : node.children)
+        RefuseDuplicateIds(child, ids);
+}
 
 void CollectStrings(const json& j, std::set<std::string>& out) {
     if (j.is_string()) {
@@ -223,9 +247,8 @@ class SceneBuilder : public FieldLoadContext {
     void RememberId(const std::string& id, Object* object, bool explicitId) {
         if (id.empty()) return;
         auto [it, inserted] = ids.emplace(id, object);
+        // Explicit ids are unique in the file: the parser refused any duplicate.
         if (!inserted && it->second != object) {
-            if (explicitId && explicitIds.count(id))
-                throw ContentError(File(), "", "duplicate id \"" + id + "\"");
             if (explicitId)
                 it->second = object;
             else if (!explicitIds.count(id))
@@ -251,7 +274,11 @@ class SceneBuilder : public FieldLoadContext {
 
 SceneDesc ParseSceneFile(Assets& assets, const std::string& path,
                          const std::function<void(float)>& progress) {
-    SceneDesc desc = Parser(assets, path, 0).Parse(ReadContentJson(assets, path));
+    size_t nodeCount = 0;
+    SceneDesc desc = Parser(assets, path, 0, nodeCount).Parse(ReadContentJson(assets, path));
+    std::set<std::string> ids;
+    for (const auto& root : desc.roots)
+        RefuseDuplicateIds(root, ids);
     std::set<std::string> candidates;
     for (const auto& root : desc.roots)
         CollectAssetCandidates(root, candidates);

@@ -1,10 +1,10 @@
 #include "engine/core/SceneManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -62,16 +62,10 @@ SceneManager& SceneManager::Current() {
 
 void SceneManager::ReadBuildOrder() {
     Assets& assets = Assets::Current();
-    const auto file = assets.Resolve("build.json");
-    std::ifstream in(file);
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError("build.json", "", std::string("bad JSON: ") + e.what());
-    }
+    const nlohmann::json doc = ReadContentJson(assets, "build.json");
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
         throw ContentError("build.json", "/scenes", "expected a list of scene names");
+    if (doc["scenes"].empty()) throw ContentError("build.json", "/scenes", "the build lists no scenes");
     std::vector<std::string> names;
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const auto& n = doc["scenes"][i];
@@ -127,6 +121,14 @@ void SceneManager::ActivateReadyScenes() {
         Load& load = *pending.front();
         if (!load.worker.joinable() && !load.finished) load.Parse(world.Get<Assets>());
         if (waitForLoads && load.worker.joinable()) load.worker.join();
+        // A load that failed says so at once: its activation may be held back for good, and its progress
+        // never reaches the ready point a waiting caller looks for.
+        if (load.finished && load.error) {
+            if (load.worker.joinable()) load.worker.join();
+            const std::exception_ptr error = load.error;
+            pending.erase(pending.begin());
+            std::rethrow_exception(error);
+        }
         load.operation->SetProgress(std::min(load.parsed.load(), 1.0f) * kReadyPoint);
         if (!load.finished || !load.operation->allowSceneActivation) return;
         if (load.worker.joinable()) load.worker.join();

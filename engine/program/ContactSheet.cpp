@@ -2,13 +2,14 @@
 #include "quantities/FloatText.h"
 
 #include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -236,8 +237,8 @@ void ContactSheet::Write(const std::filesystem::path& file) const {
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.c_str(), width, height, 4, sheet.data(), width * 4))
-        throw std::runtime_error("cannot write the contact sheet " + file.string());
+    if (const std::string error = WritePngFile(file, width, height, sheet.data()); !error.empty())
+        throw std::runtime_error("contact sheet: " + error);
 }
 
 std::string ContactSheet::Caption(std::string_view pattern, const nlohmann::json& frame) {

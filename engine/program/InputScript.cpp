@@ -19,18 +19,12 @@ namespace {
 using nlohmann::json;
 
 nlohmann::json ReadScript(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string(), "", "cannot be read");
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw ContentError(file.string(), "", std::string("bad JSON: ") + e.what());
-    }
+    return ParseContentJson(ReadTextFile(file), file.string());
 }
 
 Vec3 ReadVector(const JsonReader& r, const json& j, const std::string& at, size_t size) {
     if (!j.is_array() || j.size() != size)
-        r.Fail(at, "expected a list of " + std::to_string(size) + " numbers, got " + j.dump());
+        r.Fail(at, "expected a list of " + std::to_string(size) + " numbers, got " + QuoteJson(j));
     Vec3 v(0);
     for (size_t i = 0; i < size; ++i)
         v[static_cast<int>(i)] = r.Number(j[i], at + "/" + std::to_string(i));

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,28 @@ nlohmann::json TraceFrame(World& world) {
     return frame;
 }
 
+// Content names where its contact sheet goes, so the name must not reach a file elsewhere: the sheet
+// stays inside the folder the program runs in, also when a link inside it points out.
+std::filesystem::path OutputInsideFolder(const JsonReader& r, const nlohmann::json& value,
+                                         const std::string& at) {
+    const std::filesystem::path path = r.String(value, at);
+    const auto refuse = [&] {
+        r.Fail(at, "the contact sheet is written inside the folder the program runs in; \"" +
+                       QuoteText(path.string()) + "\" leaves it");
+    };
+    if (path.empty() || path.is_absolute()) refuse();
+    for (const auto& part : path)
+        if (part == "..") refuse();
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(std::filesystem::current_path(), ec);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(folder / path, ec);
+    const auto [folderEnd, unused] =
+        std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+    if (ec || folderEnd != folder.end()) refuse();
+    return path;
+}
+
 }  // namespace
 
 std::optional<NoDisplayRun> NoDisplayRun::Load(Assets& assets) {
@@ -70,7 +93,7 @@ std::optional<NoDisplayRun> NoDisplayRun::Load(Assets& assets) {
     run.limit = ReadPositive(r, plan, "limit", run.limit);
     if (auto v = plan.find("until"); v != plan.end()) run.until = r.Object(*v, "/until");
     if (auto v = plan.find("after"); v != plan.end()) run.after = r.Number(*v, "/after");
-    if (auto v = plan.find("sheet"); v != plan.end()) run.output = r.String(*v, "/sheet");
+    if (auto v = plan.find("sheet"); v != plan.end()) run.output = OutputInsideFolder(r, *v, "/sheet");
     if (auto v = plan.find("first"); v != plan.end()) run.first = r.Number(*v, "/first");
     run.every = ReadPositive(r, plan, "every", run.every);
     if (auto v = plan.find("caption"); v != plan.end()) run.caption = r.String(*v, "/caption");

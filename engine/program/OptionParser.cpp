@@ -12,6 +12,9 @@ namespace engine {
 
 namespace {
 
+constexpr float kMinFrameTime = 0.0001f;
+constexpr float kMaxFrameTime = 1;
+
 template <class T>
 T ParseNumber(const std::string& option, const std::string& text) {
     T value{};
@@ -75,7 +78,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const P
         } else if (a == "--no-gpu") {
             o.noGpu = true;
         } else if (a == "--dt") {
+            // Beyond these a run either hardly moves or costs more per frame than it is worth.
             o.fixedDt = ParsePositive(a, value());
+            if (o.fixedDt < kMinFrameTime || o.fixedDt > kMaxFrameTime)
+                throw UsageError("--dt: a frame time from 0.0001 to 1 second, got " +
+                                 std::to_string(o.fixedDt));
         } else if (a == "--frames") {
             o.frames = ParseNumber<int64_t>(a, value());
             if (*o.frames < 0) throw UsageError("--frames: must not be negative");

@@ -1,11 +1,13 @@
 #include "engine/program/Program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -72,6 +74,10 @@ class ProgramDriver : public FrameDriver {
         frame["headHeading"] = glm::degrees(std::atan2(forward.x, forward.z));
         FillTrace(frame);
         *trace << frame.dump() << '\n';
+        // A full disk shows as a failed write sooner or later; the run stops rather than leave a short trace.
+        if (!*trace)
+            throw std::runtime_error("cannot write the trace file: " +
+                                     std::generic_category().message(errno));
     }
 
     Platform& platform;
@@ -210,6 +216,12 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
         std::cout << "tenfold: wrote the contact sheet " << sheet.string() << "\n";
     }
     world.SetDriver(nullptr);
+    if (trace.is_open()) {
+        trace.close();
+        if (trace.fail())
+            throw std::runtime_error("cannot write the trace file " + options.trace.string() + ": " +
+                                     std::generic_category().message(errno));
+    }
     if (!shots.empty())
         std::cerr << "tenfold: the run ended before " << shots.size() << " screenshot(s) were due\n";
     return 0;

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/ContentError.h"
 
 namespace engine {
 
 namespace {
+
+constexpr int64_t kMaxPixels = int64_t{8192} * 8192;
 
 uint8_t ToByte(float channel) {
     return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
@@ -86,6 +91,11 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;
+    // A small file can hold a huge picture; its size is read before any memory is given to it.
+    if (stbi_info(file.c_str(), &w, &h, &channels) && int64_t{w} * int64_t{h} > kMaxPixels)
+        throw ContentError(file.string(), "",
+                           "the image is " + std::to_string(w) + "×" + std::to_string(h) +
+                               " pixels, more than the 8192×8192 a texture may have");
     const std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &channels, 4),
                                                          stbi_image_free);
     if (!data) {

@@ -45,7 +45,9 @@ class ScaleScene : public AppTestWorld {
         engine::Node& controllerNode = world->CreateNode("Scaler");
         controller = &Create<ScalerController>(controllerNode, [](ScalerController& c) {
             c.ScaleSoundGroup.mixer = std::make_shared<engine::MixerAsset>(
-                std::vector<std::string>{}, std::vector<engine::MixerAsset::Parameter>{});
+                std::vector<std::string>{}, std::vector<engine::MixerAsset::Parameter>{
+                                                {"Highpass", 0, engine::MixerAsset::Effect::HighPass, 10},
+                                                {"Lowpass", 0, engine::MixerAsset::Effect::LowPass, 8000}});
         });
         controller->ScaleMagnitude = 0;
         BuildTemplates();

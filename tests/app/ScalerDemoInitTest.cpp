@@ -1,8 +1,18 @@
 // The flow between menu and journey, run as a viewer would: gaze and tap in the menu, the background load
 // of the experience scene, the fades, the narration's first clips, the back key and the end of a journey.
+// And the back key pressed at the moments where a switch between menu and journey is under way: the flow ends
+// what it was doing, the menu holds the scale still and hides the experience, and the next start plays from
+// its beginning with the universe in view and no closing logo left over.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "MenuScene.h"
+#include "app/flow/LogoAnimation.h"
 #include "app/player/SettingsManager.h"
 #include "app/scale/ScrollTutorial.h"
 #include "engine/core/Time.h"
@@ -302,6 +312,255 @@ TEST_P(EndOfNarrationTest, HandsOverToTheViewerOrReturnsToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoSwitch, EndOfNarrationTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using testing::NarrationClip;
+using Source = ScalerController::ControlSource;
+
+// Ten clips, so that the closing logo (clip 9) plays: the loading clip, the clip in the black, then eight
+// short clips that each move the scale on.
+std::vector<NarrationClip> TenClips() {
+    std::vector<NarrationClip> clips = {{2, 0, 0, 0}, {1, 0, 0, 0}};
+    for (int i = 2; i < 10; ++i)
+        clips.push_back({1, static_cast<float>(i), static_cast<float>(i + 1), 0.1f});
+    return clips;
+}
+
+class ScalerDemoInitTest : public testing::MenuScene {
+  protected:
+    void OpenMenu() {
+        BuildMenuScene(TenClips());
+        Frames(60);
+        ASSERT_TRUE(MenuController::MenuActive());
+    }
+
+    void Start(const char* item) {
+        ASSERT_TRUE(MenuController::MenuActive());
+        Choose(item);
+        ASSERT_FALSE(MenuController::MenuActive()) << item;
+    }
+
+    // Steps frames until `done` holds, for at most `seconds` of game time.
+    bool Reach(const std::function<bool()>& done, double seconds = 40) {
+        FramesUntil(done, static_cast<int>(seconds / testing::kFrame));
+        return done();
+    }
+
+    bool ExperienceShown() const { return camera->cullingMask == testing::kScaleLayers; }
+    static float Magnitude() { return ScalerController::Current()->ScaleMagnitude; }
+    static LogoAnimation& Logo() { return *ScalerController::Current()->LogoAnim; }
+    static bool LogoPlays() { return ScalerController::Current() && Logo().IsAnimated(); }
+    bool UniverseShown() const { return world->FindNode("Universe")->ActiveSelf(); }
+
+    // Once back in the menu, for as long as a whole journey could still be revealing itself: the menu takes
+    // the gaze, the experience stays hidden, and the scale does not move even with the stick held.
+    void ExpectRestingInTheMenu() {
+        ASSERT_TRUE(Reach([] { return MenuController::MenuActive() && !PlayerController::FadeView; }));
+        Frames(60);
+        const float magnitude = Magnitude();
+        Keys().SetAxisRaw("Vertical", 1);
+        for (int i = 0; i < 500 && !HasFailure(); ++i) {
+            Frames(1);
+            EXPECT_TRUE(MenuController::MenuActive()) << "frame " << i;
+            EXPECT_FALSE(ExperienceShown()) << "frame " << i;
+            EXPECT_EQ(Magnitude(), magnitude) << "frame " << i;
+        }
+        Keys().SetAxisRaw("Vertical", 0);
+        EXPECT_EQ(ScalerController::ScaleSource, Source::Code);
+        EXPECT_FALSE(NarrationController::NarrationRunning());
+        EXPECT_EQ(BlackFade(), 0);
+    }
+
+    // A narrated start plays the loading clip first and reveals the journey at clip 2.
+    void ExpectANarratedStartFromTheBeginning() {
+        Start("Narrated");
+        EXPECT_TRUE(NarrationController::NarrationRunning());
+        EXPECT_EQ(NarrationController::CurrentClipIndex(), 0);
+        ASSERT_TRUE(Reach([] { return NarrationController::CurrentClipIndex() == 2; }));
+        Frames(60);
+        EXPECT_TRUE(ExperienceShown());
+        EXPECT_EQ(ScalerController::ScaleSource, Source::Narration);
+        EXPECT_EQ(BlackFade(), 0);
+    }
+};
+
+TEST_F(ScalerDemoInitTest, BackDuringTheClipInTheBlackEndsTheSwitchAndTheNextStartBeginsAgain) {
+    OpenMenu();
+    Start("Narrated");
+    ASSERT_TRUE(Reach([] { return NarrationController::CurrentClipIndex() == 1; }));
+    Frames(10);
+    ASSERT_TRUE(ScalerController::Current()) << "the experience is there, still behind the black";
+    PressBack(2);
+    ExpectRestingInTheMenu();
+    EXPECT_FALSE(narrationMusic->IsPlaying());
+    ExpectANarratedStartFromTheBeginning();
+}
+
+TEST_F(ScalerDemoInitTest, BackDuringTheGlideToOneMetreKeepsTheScaleFromTheViewerInTheMenu) {
+    SettingsManager::AutoSwitchToFreeform(true);
+    ScrollTutorial::Show = false;
+    OpenMenu();
+    Start("Narrated");
+    ASSERT_TRUE(Reach([] { return !NarrationController::NarrationRunning(); }));
+    Frames(100);  // a second of wait, then a second of the glide
+    ASSERT_GT(Magnitude(), 0.5f) << "the glide is still under way";
+    PressBack(2);
+    ExpectRestingInTheMenu();
+    EXPECT_FALSE(ScrollTutorial::Show);
+    ExpectANarratedStartFromTheBeginning();
+}
+
+TEST_F(ScalerDemoInitTest, EveryStartBeginsWithTheUniverseShownAndNoLogo) {
+    struct Case {
+        const char* name;
+        bool backDuringTheLogo;  // otherwise the narration ends and returns to the menu by itself
+    };
+    const Case cases[] = {{"a narrated run that ends in the menu", false},
+                          {"back while the logo plays", true}};
+    OpenMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The end of the narration would fade the logo out on its way to freeform mode.
+        SettingsManager::AutoSwitchToFreeform(false);
+        Start("Narrated");
+        if (c.backDuringTheLogo) {
+            ASSERT_TRUE(Reach(LogoPlays));
+            Frames(75);  // past the sphere's fade-in, when the universe goes away
+            ASSERT_FALSE(UniverseShown());
+            PressBack(2);
+        }
+        ASSERT_TRUE(Reach(LogoPlays));
+        ASSERT_TRUE(Reach([] { return MenuController::MenuActive() && !PlayerController::FadeView; }));
+        Frames(100);
+
+        Start("Freeform");
+        ASSERT_TRUE(Reach([] { return ScalerController::ScaleSource == Source::User; }));
+        Frames(100);
+        EXPECT_TRUE(ExperienceShown());
+        EXPECT_TRUE(UniverseShown());
+        EXPECT_FALSE(Logo().Visible());
+        EXPECT_FALSE(Logo().IsAnimated());
+        PressBack(2);
+        ASSERT_TRUE(Reach([] { return MenuController::MenuActive() && !PlayerController::FadeView; }));
+        Frames(60);
+    }
+    // And the logo plays again at clip 9 of a later narrated run.
+    Start("Narrated");
+    ASSERT_TRUE(Reach([] { return NarrationController::CurrentClipIndex() == 9; }));
+    Frames(30);
+    EXPECT_TRUE(Logo().IsAnimated());
+    EXPECT_TRUE(Logo().Visible());
+}
+
+// ---- back pressed in every phase of both journeys ----
+
+struct Moment {
+    const char* name;
+    bool narrated;
+    bool laterRun;  // a freeform run has loaded the experience before this start
+    bool (*reached)();
+    float thenSeconds;
+};
+
+bool Clip(int index) {
+    return NarrationController::CurrentClipIndex() == index && NarrationController::NarrationRunning();
+}
+bool NarrationOver() {
+    return NarrationController::CurrentClipIndex() == 9 && !NarrationController::NarrationRunning();
+}
+bool InFreeform() {
+    return ScalerController::ScaleSource == Source::User && PlayerController::SeesScale() &&
+           !PlayerController::FadeView;
+}
+bool FadingToBlack() {
+    return PlayerController::FadeView && !PlayerController::ViewFaded();
+}
+
+const Moment kMoments[] = {
+    {"the loading clip", true, false, [] { return Clip(0); }, 0.8f},
+    {"the loading clip of a later run", true, true, [] { return Clip(0); }, 0.8f},
+    {"the fade to black", true, false, FadingToBlack, 0.3f},
+    {"the clip in the black", true, false, [] { return Clip(1); }, 0.3f},
+    {"the pause before the reveal", true, false,
+     [] { return Clip(1) && NarrationController::CurrentClipFinished(); }, 0.2f},
+    {"the white flash", true, false, [] { return Clip(2); }, 0.1f},
+    {"a clip of the journey", true, false, [] { return Clip(5); }, 0.5f},
+    {"the logo", true, false, [] { return Clip(9); }, 1.5f},
+    {"the glide to one metre", true, false, NarrationOver, 2.5f},
+    {"freeform after the narration", true, false, [] { return NarrationOver() && InFreeform(); }, 1},
+    {"the wait before the first load", false, false, [] { return true; }, 1},
+    {"the fade to black", false, false, FadingToBlack, 0.5f},
+    {"the fade to black of a later run", false, true, FadingToBlack, 0.2f},
+    {"freeform", false, false, InFreeform, 1.5f},
+};
+
+class BackInEveryPhaseTest : public ScalerDemoInitTest,
+                             public ::testing::WithParamInterface<std::tuple<Moment, bool>> {
+  protected:
+    void ExpectAFreeformStartFromTheBeginning() {
+        Start("Freeform");
+        ASSERT_TRUE(Reach(InFreeform));
+        Frames(60);
+        EXPECT_EQ(Magnitude(), 0);
+        EXPECT_EQ(BlackFade(), 0);
+        EXPECT_TRUE(UniverseShown());
+        EXPECT_FALSE(Logo().Visible());
+    }
+};
+
+TEST_P(BackInEveryPhaseTest, LeavesTheMenuStillAndTheNextStartPlaysFromItsBeginning) {
+    const auto& [moment, longPress] = GetParam();
+    SCOPED_TRACE(std::string(moment.narrated ? "narrated: " : "freeform: ") + moment.name +
+                 (longPress ? ", long press" : ", short press"));
+    SettingsManager::AutoSwitchToFreeform(true);
+    OpenMenu();
+    if (moment.laterRun) {
+        Start("Freeform");
+        ASSERT_TRUE(Reach(InFreeform));
+        PressBack(2);
+        ASSERT_TRUE(Reach([] { return MenuController::MenuActive() && !PlayerController::FadeView; }));
+        Frames(60);
+    }
+    Start(moment.narrated ? "Narrated" : "Freeform");
+    ASSERT_TRUE(Reach(moment.reached)) << "the moment never came";
+    Frames(static_cast<int>(moment.thenSeconds / testing::kFrame));
+
+    // Back is heard once the experience scene is there; the long press belongs to the platform's menu.
+    const bool returns = !longPress && ScalerController::Current() != nullptr;
+    PressBack(longPress ? 50 : 2);
+    const bool returned =
+        Reach([] { return MenuController::MenuActive() && !PlayerController::FadeView; }, 3);
+    EXPECT_EQ(returned, returns);
+    if (!returned) {
+        // The journey goes on as if nothing had happened, and a short press later brings the menu back.
+        ASSERT_TRUE(Reach([this] { return ExperienceShown() && !PlayerController::FadeView; }));
+        Frames(10);
+        PressBack(2);
+    }
+    ExpectRestingInTheMenu();
+    if (HasFailure()) return;
+    if (moment.narrated)
+        ExpectANarratedStartFromTheBeginning();
+    else
+        ExpectAFreeformStartFromTheBeginning();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, BackInEveryPhaseTest,
+                         ::testing::Combine(::testing::ValuesIn(kMoments), ::testing::Bool()),
+                         [](const auto& info) {
+                             std::string name =
+                                 std::string(std::get<0>(info.param).narrated ? "Narrated_" : "Freeform_") +
+                                 std::get<0>(info.param).name +
+                                 (std::get<1>(info.param) ? "_long" : "_short");
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace app

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -117,13 +119,212 @@ TEST_F(JourneyTest, TheNarratedJourneyFromTheMenuPlaysEveryClipAndEndsInFreeform
         }
     }
 
+    // The closing logo shows during the last clip and is gone again once the viewer has the scale; objects
+    // are drawn only while the experience is in view.
+    bool logoShown = false;
+    for (const json& f : frames) {
+        logoShown = logoShown || (f.value("clip", -1) == 9 && f.value("logoVisible", false));
+        if (!f.value("experienceVisible", false)) {
+            EXPECT_EQ(f.value("visibleObjects", 0), 0) << "at " << f["t"];
+        }
+    }
+    EXPECT_TRUE(logoShown);
+
     // The narration has ended, the scale has glided back to one metre and the viewer has it.
     const json& last = frames.back();
+    EXPECT_EQ(last["logoVisible"], false);
+    EXPECT_EQ(last["experienceVisible"], true);
+    EXPECT_GT(last["visibleObjects"].get<int>(), 0);
     EXPECT_EQ(last["flow"], "Freeform");
     EXPECT_EQ(last["scaleSource"], "User");
     EXPECT_EQ(last["scaleMagnitude"], 0);
     EXPECT_EQ(last["narrationRunning"], false);
     EXPECT_EQ(last["scenes"], json::array({"Menu", "Scale"}));
+}
+
+TEST_F(JourneyTest, BackInTheExperienceStartedOnItsOwnOpensTheMenuWhichStartsFreeformBesideIt) {
+    Write(dir / "script.json", R"({"events": [
+        {"t": 1, "key": "Escape", "down": true}, {"t": 1.1, "key": "Escape", "down": false},
+        {"t": 3, "gazeAt": "RunFreeformMode"},
+        {"t": 4, "mouse": 0, "down": true}, {"t": 4.1, "mouse": 0, "down": false}]})");
+    const fs::path traceFile = dir / "trace.jsonl";
+    const ShellResult r =
+        Shell(Tenfold() + " --headless --no-gpu --dt 0.05 --scene Scale --seconds 12" + Common() +
+              " --input " + (dir / "script.json").string() + " --trace " + traceFile.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+
+    std::vector<json> frames;
+    std::ifstream in(traceFile);
+    for (std::string line; std::getline(in, line);)
+        frames.push_back(json::parse(line));
+    ASSERT_FALSE(frames.empty());
+    bool menuShown = false;
+    for (const json& f : frames) {
+        if (f.value("menuActive", false)) {
+            menuShown = true;
+            EXPECT_FALSE(f["experienceVisible"].get<bool>()) << "at " << f["t"];
+            EXPECT_EQ(f["visibleObjects"], 0) << "at " << f["t"];
+            EXPECT_NE(f["scaleSource"], "User") << "the scale moves in the menu at " << f["t"];
+        }
+    }
+    EXPECT_TRUE(menuShown) << "back opened no menu";
+    // The freeform start finds the experience already there and shows it at one metre.
+    const json& last = frames.back();
+    EXPECT_EQ(last["scenes"], json::array({"Scale", "Menu"}));
+    EXPECT_EQ(last["flow"], "Freeform");
+    EXPECT_EQ(last["scaleMagnitude"], 0);
+    EXPECT_TRUE(last["experienceVisible"].get<bool>());
+    EXPECT_GT(last["visibleObjects"].get<int>(), 0);
+    EXPECT_FALSE(last["logoVisible"].get<bool>());
+}
+
+// A fault in the experience scene or what it names stops the program as soon as the menu's start loads it,
+// naming the file and the place, instead of leaving the viewer on "Loading".
+TEST_F(JourneyTest, ContentFaultsFoundByAStartFromTheMenuStopTheProgramNamingFileAndPlace) {
+    const fs::path content = CopyOfContent();
+    const std::string scene = (content / "scenes" / "Scale.json").string();
+    const std::string mixer = (content / "audio" / "scale.mixer.json").string();
+    std::ifstream sceneIn(scene), mixerIn(mixer);
+    const std::string sceneText((std::istreambuf_iterator<char>(sceneIn)), {});
+    const std::string mixerText((std::istreambuf_iterator<char>(mixerIn)), {});
+    const json sceneJson = json::parse(sceneText);
+    auto withScene = [&](const std::function<void(json&)>& spoil) {
+        json j = sceneJson;
+        spoil(j);
+        return j.dump(1);
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string text;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"an empty scene file", scene, "", "scenes/Scale.json: bad JSON at line 1, column 1"},
+        {"a truncated scene file", scene, sceneText.substr(0, sceneText.size() / 2),
+         "scenes/Scale.json: bad JSON"},
+        {"an unknown key", scene, withScene([](json& j) { j["nodes"][0]["colour"] = 1; }),
+         "scenes/Scale.json: /nodes/0/colour: unknown key \"colour\""},
+        {"a bad value", scene, withScene([](json& j) { j["nodes"][0]["layer"] = "front"; }),
+         "scenes/Scale.json: /nodes/0/layer: a layer is an integer in 0..31"},
+        {"a layer beyond 32 bits", scene, withScene([](json& j) { j["nodes"][0]["layer"] = 4294967327u; }),
+         "scenes/Scale.json: /nodes/0/layer: a layer is an integer in 0..31"},
+        {"a number beyond the double range", scene,
+         std::string(R"({"nodes": [{"name": "x", "position": [0, 1e400, 0]}]})"),
+         "scenes/Scale.json: /nodes/0/position/1: a number beyond the range of a double"},
+        {"nesting beyond 256 levels", scene,
+         R"({"nodes": [{"name": "x", "components": [{"type": "ScaleDemoSetup", "fields": {"a": )" +
+             std::string(300, '[') + std::string(300, ']') + "}}]}]}",
+         "scenes/Scale.json: /nodes/0/components/0/fields/a/0/0/0"},
+        {"a duplicate id", scene,
+         std::string(R"({"nodes": [{"name": "a", "id": "twice"}, {"name": "b", "id": "twice"}]})"),
+         "scenes/Scale.json: /nodes/1/id: duplicate id \"twice\""},
+        {"a scene without its scale controller", scene, std::string(R"({"nodes": []})"),
+         "scenes/Scale.json: /nodes: the experience scene needs a ScaleDemoSetup and a ScalerController"},
+        {"a mixer without its low-pass", mixer,
+         [&] {
+             json m = json::parse(mixerText);
+             m["parameters"].erase("Lowpass");
+             return m.dump();
+         }(),
+         "audio/scale.mixer.json: /parameters: the scale sounds need the exposed parameters"},
+    };
+    const std::string script = R"({"events": [{"t": 0.5, "gazeAt": "RunFreeformMode"},
+        {"t": 1, "mouse": 0, "down": true}, {"t": 1.1, "mouse": 0, "down": false}]})";
+    Write(dir / "script.json", script);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.file, c.text);
+        const ShellResult r =
+            Shell(Tenfold() + " --headless --no-gpu --dt 0.05 --scene Menu --seconds 60 --content " +
+                  content.string() + Common() + " --input " + (dir / "script.json").string());
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_LT(r.output.size(), 2000u) << "the message quotes too much";
+        Write(c.file, c.file == scene ? sceneText : mixerText);
+    }
+}
+
+// The JSON pointer of the first component of `type` in a scene's nodes, searched depth first.
+std::string FindComponent(const json& nodes, const std::string& type, const std::string& at = "/nodes") {
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const std::string node = at + "/" + std::to_string(i);
+        const json& components = nodes[i].value("components", json::array());
+        for (size_t c = 0; c < components.size(); ++c)
+            if (components[c].value("type", "") == type) return node + "/components/" + std::to_string(c);
+        if (nodes[i].contains("children")) {
+            const std::string found = FindComponent(nodes[i]["children"], type, node + "/children");
+            if (!found.empty()) return found;
+        }
+    }
+    return "";
+}
+
+// Every reference a component cannot work without, taken out of the real scenes one at a time: the load
+// stops with a message naming the file, the place and the field instead of a crash later on.
+TEST_F(JourneyTest, EachRequiredReferenceNulledStopsTheLoadNamingFileFieldAndPlace) {
+    const fs::path content = CopyOfContent();
+    struct Required {
+        const char* scene;
+        const char* type;
+        std::vector<const char*> fields;
+    };
+    const Required required[] = {
+        {"Menu",
+         "MenuController",
+         {"ExitInfo",
+          "ColorGradientMaterials",
+          "CheckedMaterial",
+          "UncheckedMaterial",
+          "LoadingMaterials",
+          "LoadingBar",
+          "MenuGraphics",
+          "SwitchToFreeformCheckbox",
+          "MetricCheckbox",
+          "ImperialCheckbox",
+          "MusicOnlyCheckbox",
+          "MenuItemHighlightSound",
+          "MenuItemPressSounds",
+          "Cursor",
+          "CursorMaterial",
+          "CursorProgressObject",
+          "CursorProgressMaterial",
+          "MenuCubesMaterial",
+          "SkyboxMaterial",
+          "FogParticleMaterial"}},
+        {"Menu",
+         "PlayerController",
+         {"LookdirectionSource", "LookcenterSource", "BlackFadeObject", "BlackFadeMaterial"}},
+        {"Menu", "ScalerDemoInit", {"BackgroundMusic", "NarrationMusic"}},
+        {"Scale", "ScaleDemoSetup", {"ScalerObjectTemplate", "LocationStickTemplate"}},
+        {"Scale",
+         "ScalerController",
+         {"AbstractParticleRenderer", "LogoAnim", "ScaleBlip", "ScaleTick", "ScaleSoundGroup"}},
+        {"Scale",
+         "LogoAnimation",
+         {"LogoSphereRenderer", "LogoGraphicRenderer", "LogoSphere", "LogoQuad", "Universe"}},
+    };
+    for (const Required& r : required) {
+        const fs::path file = content / "scenes" / (std::string(r.scene) + ".json");
+        const json original = ReadJson(file);
+        const std::string component = FindComponent(original["nodes"], r.type);
+        ASSERT_FALSE(component.empty()) << r.type;
+        for (const char* field : r.fields) {
+            SCOPED_TRACE(std::string(r.type) + "." + field);
+            json spoilt = original;
+            // A list is emptied, anything else nulled.
+            json& value = spoilt[json::json_pointer(component + "/fields")][field];
+            value = value.is_array() ? json::array() : json();
+            Write(file, spoilt.dump(1));
+            const ShellResult run = Shell(Tenfold() + " --headless --no-gpu --frames 2 --scene " + r.scene +
+                                          " --content " + content.string() + Common());
+            EXPECT_EQ(run.code, 2) << run.output;
+            const std::string says = std::string("scenes/") + r.scene + ".json: " + component + "/fields/" +
+                                     field + ": the field \"" + field + "\" must name something";
+            EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+        }
+        Write(file, original.dump(1));
+    }
 }
 
 TEST_F(JourneyTest, AMisspeltModelStopsTheProgramNamingTheCatalogAndTheEntry) {
@@ -177,7 +378,7 @@ TEST_F(JourneyTest, WithoutADisplayThePlannedRunIsRenderedOntoACaptionedContactS
     Write(content / "no-display.json", json{{"frameTime", 0.1},
                                             {"size", {128, 72}},
                                             {"limit", 2},
-                                            {"sheet", sheet.string()},
+                                            {"sheet", "out/sheet.png"},
                                             {"first", 0.25},
                                             {"every", 0.5},
                                             {"columns", 3},
@@ -186,10 +387,25 @@ TEST_F(JourneyTest, WithoutADisplayThePlannedRunIsRenderedOntoACaptionedContactS
                                            .dump());
     // With a video driver that does not exist the window cannot open, on a desktop too, and the plan takes
     // over.
-    const ShellResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver " +
-                                Tenfold() + " --content " + content.string() + Common());
+    const std::string noDisplay = "cd " + dir.string() +
+                                  " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver " +
+                                  Tenfold() + " --content " + content.string() + Common();
+    const ShellResult r = Shell(noDisplay);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("wrote the contact sheet " + sheet.string()), std::string::npos) << r.output;
+
+    // The content names where the sheet goes, but only inside the folder the program runs in.
+    for (const char* elsewhere : {"../sheet.png", "/tmp/sheet.png", "out/../../sheet.png"}) {
+        json plan = ReadJson(content / "no-display.json");
+        plan["sheet"] = elsewhere;
+        Write(content / "no-display.json", plan.dump());
+        const ShellResult refused = Shell(noDisplay);
+        EXPECT_EQ(refused.code, 2) << elsewhere << ": " << refused.output;
+        EXPECT_NE(
+            refused.output.find("no-display.json: /sheet: the contact sheet is written inside the folder"),
+            std::string::npos)
+            << refused.output;
+    }
 
     int w = 0, h = 0, channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(sheet.c_str(), &w, &h, &channels, 3),

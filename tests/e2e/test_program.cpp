@@ -48,6 +48,9 @@ TEST_F(ProgramTest, HelpAndBadOptions) {
         {"--dt", "--dt: needs a value"},
         {"--dt fast", "--dt: not a number: \"fast\""},
         {"--screenshot 3", "--screenshot: expected TIME:FILE.png"},
+        {"--dt 1e30", "--dt: a frame time from 0.0001 to 1 second"},
+        {"--dt 0", "--dt: must be a positive number"},
+        {"--seed 4294967297", "--seed: not a number"},
     };
     for (auto [args, message] : bad) {
         ShellResult r = RunTenfold(args);
@@ -72,6 +75,40 @@ TEST_F(ProgramTest, HeadlessRunWritesOneTraceLinePerFrame) {
     EXPECT_NEAR(last["t"].get<double>(), 49 * 0.02, 1e-6);
     EXPECT_EQ(last["frame"], 49);
     EXPECT_EQ(last["scenes"], nlohmann::json::array({"Start"}));
+}
+
+TEST_F(ProgramTest, AWriteThatFailsStopsTheRunWithAnError) {
+    const ShellResult r = RunTenfold(Common() + " --dt 0.02 --frames 400 --trace /dev/full");
+    EXPECT_NE(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("cannot write the trace file"), std::string::npos) << r.output;
+}
+
+TEST_F(ProgramTest, ScriptValuesBeyondTheirRangeAreRefusedNamingTheEvent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"t": 1, "axis": "Vertical", "value": 1e39})",
+         "/events/0/value: a number beyond the range of a float"},
+        {R"({"t": 1, "pointer": [1e39, 0]})", "/events/0/pointer/0: a number beyond the range of a float"},
+        {R"({"t": 1, "mouse": 4294967297, "down": true})", "/events/0/mouse: integer out of range"},
+        {R"({"t": 1e400, "key": "Escape", "down": true})",
+         "/events/0/t: a number beyond the range of a double"},
+    };
+    for (auto [event, message] : cases) {
+        SCOPED_TRACE(event);
+        Write("script.json", std::string(R"({"events": [)") + event + "]}");
+        const ShellResult r = RunTenfold(Common() + " --frames 1 --input " + (dir / "script.json").string());
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find((dir / "script.json").string() + ": " + message), std::string::npos)
+            << r.output;
+    }
+    const ShellResult folder = RunTenfold(Common() + " --frames 1 --input " + dir.string());
+    EXPECT_EQ(folder.code, 2);
+    EXPECT_NE(folder.output.find(dir.string() + ": is a folder, not a file"), std::string::npos)
+        << folder.output;
+    Write("content/build.json", R"({"scenes": []})");
+    const ShellResult empty = RunTenfold(Common() + " --frames 1");
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.output.find("build.json: /scenes: the build lists no scenes"), std::string::npos)
+        << empty.output;
 }
 
 TEST_F(ProgramTest, ContentAndScriptErrorsNameTheFileAndValue) {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -99,17 +103,50 @@ TEST_F(PrefsTest, DamagedFileReadsEmptyAndIsKeptAside) {
     }
 }
 
-TEST_F(PrefsTest, WriteFailureNamesTheFileAndKeepsTheOldValue) {
-    Write(dir / "blocker", "a file where a folder should be");
-    const fs::path file = dir / "blocker" / "prefs.json";
-    Prefs prefs(file);
-    try {
+TEST_F(PrefsTest, AFailedWriteKeepsTheValueForTheRunAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        std::function<fs::path()> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"a file where the folder should be",
+         [&] {
+             Write(dir / "blocker", "a file where a folder should be");
+             return dir / "blocker" / "prefs.json";
+         }},
+        {"a folder where the file should be",
+         [&] {
+             fs::create_directories(dir / "taken" / "prefs.json" / "inside");
+             return dir / "taken" / "prefs.json";
+         }},
+        {"a read-only folder",
+         [&] {
+             fs::create_directories(dir / "locked");
+             Write(dir / "locked" / "prefs.json", "{\"MusicOnly\": 1}");
+             fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+             return dir / "locked" / "prefs.json";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.name == cases[2].name && ::geteuid() == 0) continue;  // root writes anyway
+        const fs::path file = c.prepare();
+        const std::string before = fs::is_regular_file(file) ? Read(file) : std::string();
+        Prefs prefs(file);
+        ::testing::internal::CaptureStderr();
         prefs.SetInt("UnitSystem", 1);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+        prefs.SetInt("AutoSwitchToFreeform", 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(prefs.GetInt("UnitSystem"), 1);
+        EXPECT_EQ(prefs.GetInt("AutoSwitchToFreeform", 1), 0);
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "said more than once: " << said;
+        EXPECT_NE(prefs.WriteFailure().find(file.string()), std::string::npos);
+        if (!before.empty()) {
+            EXPECT_EQ(Read(file), before);
+        }
+        fs::permissions(file.parent_path(), fs::perms::owner_all);
     }
-    EXPECT_FALSE(prefs.HasKey("UnitSystem"));
 }
 
 TEST_F(PrefsTest, DamagedFileThatCannotBeKeptIsNotOverwritten) {
@@ -118,7 +155,10 @@ TEST_F(PrefsTest, DamagedFileThatCannotBeKeptIsNotOverwritten) {
     Write(file, "{broken");
     fs::create_directories(dir / "prefs.json.bad" / "occupied");
     Prefs prefs(file);
-    EXPECT_THROW(prefs.SetInt("UnitSystem", 1), std::runtime_error);
+    ::testing::internal::CaptureStderr();
+    prefs.SetInt("UnitSystem", 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("damaged"), std::string::npos);
+    EXPECT_EQ(prefs.GetInt("UnitSystem"), 1);
     EXPECT_EQ(Read(file), "{broken");
 }
 

@@ -1,9 +1,9 @@
 #include "engine/backend/gl/GlScreenshot.h"
 
-#include <stb/stb_image_write.h>
-
 #include <cstring>
 #include <vector>
+
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -18,12 +18,8 @@ bool WritePng(const GlFrameBuffer& frame, const std::filesystem::path& file, std
         std::memcpy(&image[row * w * 4], &bottomUp[(h - 1 - row) * w * 4], w * 4);
     for (size_t i = 3; i < image.size(); i += 4)
         image[i] = 255;
-    if (!stbi_write_png(file.c_str(), frame.Width(), frame.Height(), 4, image.data(),
-                        static_cast<int>(w * 4))) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    error = WritePngFile(file, frame.Width(), frame.Height(), image.data());
+    return error.empty();
 }
 
 }  // namespace engine
