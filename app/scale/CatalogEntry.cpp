@@ -5,6 +5,7 @@ namespace app {
 void CatalogEntry::Fields(engine::FieldVisitor& v) {
     v("name", name);
     v("size", size);
+    v("measure", measure);
     v("model", model);
     v("source", source);
     v("look", look);

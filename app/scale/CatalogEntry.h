@@ -3,6 +3,7 @@
 // from, which model shows it and how it is placed. The keys are the field names below.
 #include <string>
 
+#include "app/scale/AuthoredSize.h"
 #include "app/scale/ScalerPlacement.h"
 #include "engine/core/FieldVisitor.h"
 
@@ -10,7 +11,10 @@ namespace app {
 
 struct CatalogEntry {
     std::string name;
-    double size = 0;     // metres
+    std::string size;     // the length as its source gives it: "12742 km", "100000 ly"
+    AuthoredSize length;  // what the size text reads as, filled by the catalog reader
+    // What the size measures: "diameter", "height", "length", "width", "depth", "thickness" or "distance".
+    std::string measure;
     std::string model;   // "family:variant"
     std::string source;  // the reference the size comes from
     std::string look;    // what the model shows, for whoever paints it

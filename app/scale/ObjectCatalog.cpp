@@ -1,7 +1,7 @@
 #include "app/scale/ObjectCatalog.h"
 
-#include <cmath>
 #include <map>
+#include <optional>
 
 #include "app/scale/ScalerObjectInfo.h"
 #include "engine/core/Assets.h"
@@ -22,6 +22,12 @@ bool IsKeyPart(const std::string& part) {
     return true;
 }
 
+bool IsMeasure(const std::string& measure) {
+    for (const char* known : {"diameter", "height", "length", "width", "depth", "thickness", "distance"})
+        if (measure == known) return true;
+    return false;
+}
+
 // The field loader leaves a missing text empty; a catalog entry needs it present and filled.
 void RequireText(const engine::JsonReader& reader, const nlohmann::json& json, const std::string& at,
                  const char* key, const std::string& text) {
@@ -37,9 +43,18 @@ CatalogEntry ReadEntry(const engine::JsonReader& reader, engine::Assets& assets,
     engine::FieldLoadContext context(reader.file, at);
     engine::fields::LoadObject(json, context, [&entry](engine::FieldVisitor& v) { entry.Fields(v); });
     RequireText(reader, json, at, "name", entry.name);
-    if (!json.contains("size")) reader.Fail(at + "/size", "every object needs its size in metres");
-    if (!std::isfinite(entry.size) || entry.size <= 0)
-        reader.Fail(at + "/size", "a size is a positive number of metres, got " + json.at("size").dump());
+    if (!json.contains("size"))
+        reader.Fail(at + "/size", "every object needs its size as a length (\"12742 km\")");
+    const std::optional<AuthoredSize> length = AuthoredSize::Parse(entry.size);
+    if (!length)
+        reader.Fail(at + "/size", "a size is a positive length with its unit (\"12742 km\"), got " +
+                                      json.at("size").dump());
+    entry.length = *length;
+    if (json.contains("measure") && !IsMeasure(entry.measure))
+        reader.Fail(at + "/measure",
+                    "a measure is one of diameter, height, length, width, depth, thickness or "
+                    "distance, got \"" +
+                        entry.measure + "\"");
     RequireText(reader, json, at, "model", entry.model);
     const std::string prefab = ObjectCatalog::ModelPrefabPath(entry.model);
     if (prefab.empty())
@@ -95,7 +110,8 @@ void ObjectCatalog::OnCreate() {
         node.SetLayer(root.Layer());
         auto* info = node.AddComponent<ScalerObjectInfo>();
         info->Name = entry.name;
-        info->Scale = entry.size;
+        info->Scale = entry.length.metres;
+        info->SizeDigits = entry.length.significantDigits;
         info->Placement = entry.placement;
         engine::InstantiateScene(world, models.at(entry.model), &node);
     }

@@ -23,6 +23,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 void CopyInfo(const ScalerObjectInfo& info, ScalerObject& so) {
     so.Name = info.Name;
     so.Scale(info.Scale);
+    so.SizeDigits = info.SizeDigits;
     so.Placement = info.Placement;
 }
 

@@ -9,6 +9,7 @@
 #include "app/player/SettingsManager.h"
 #include "app/scale/ScaleDemoSetup.h"
 #include "app/scale/ScalerController.h"
+#include "app/scale/SizeLabel.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
@@ -18,9 +19,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropertyId.h"
 #include "engine/render/TextMesh.h"
-#include "quantities/Culture.h"
-#include "quantities/Distance.h"
-#include "quantities/Mensura.h"
 
 namespace app {
 
@@ -68,41 +66,6 @@ engine::Bounds Encapsulate(const engine::Bounds& box, const engine::Bounds& more
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
-// Characters (not bytes) before `end`: digits are single bytes, but a culture's group separator may not be.
-size_t CharactersBefore(std::string_view s, size_t end) {
-    return static_cast<size_t>(
-        std::count_if(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(end),
-                      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
-    std::string out;
-    size_t start = 0;
-    for (size_t at = s.find(from); at != std::string_view::npos; at = s.find(from, start)) {
-        out.append(s.substr(start, at - start)).append(to);
-        start = at + from.size();
-    }
-    return out.append(s.substr(start));
-}
-
-// The size in the best unit of the active unit system. Large numbers drop their decimals; a whole number of
-// units drops its zero decimals ("1 m", "30 cm"), while non-zero decimals stay as formatted ("1.50 m").
-std::string SizeText(double metres) {
-    const auto groups = SettingsManager::GetUnitGroups();
-    const auto format = [&](std::string_view pattern) {
-        return Mensurae::Mensura::FormatAuto(Mensurae::Distance(metres), pattern, false, groups.get());
-    };
-    std::string s = format("N2");
-    const std::string& sep = Mensurae::Culture::Current().decimalSeparator;
-    const size_t at = s.find(sep);
-    if (at != std::string::npos && CharactersBefore(s, at) >= 4) return format("N0");
-    const std::string zeros2 = sep + "00 ";
-    const std::string zeros1 = sep + "0 ";
-    if (s.find(zeros2) != std::string::npos) return ReplaceAll(s, zeros2, " ");
-    if (s.find(zeros1) != std::string::npos) return ReplaceAll(s, zeros1, " ");
-    return s;
-}
-
 }  // namespace
 
 void ScalerObject::Scale(double metres) {
@@ -128,6 +91,7 @@ void ScalerObject::Fields(engine::FieldVisitor& v) {
     v("FixedPosition", FixedPosition);
     v("Name", Name);
     v("Scale", _scale);
+    v("SizeDigits", SizeDigits);
     v("SpinScaleMeter", SpinScaleMeter);
     v("SpinDirection", SpinDirection);
     v("Radius", Radius);
@@ -253,7 +217,8 @@ void ScalerObject::WriteLabel() {
     engine::TextMesh* text = textInfo ? textInfo->GetComponent<engine::TextMesh>() : nullptr;
     if (!text) return;
     labelUnitSystem = SettingsManager::ActiveUnitSystem();
-    text->SetText(Name + "\n<size=-4>(" + SizeText(Scale()) + ")</size>");
+    text->SetText(Name + "\n<size=-4>(" + SizeLabel(Scale(), SizeDigits, *SettingsManager::GetUnitGroups()) +
+                  ")</size>");
 }
 
 void ScalerObject::RefreshLabel() {

@@ -57,6 +57,7 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     ScalerPlacement Placement;  // copied from the authoring record, or authored
     engine::Vec3 FixedPosition{0, 0, 0};
     std::string Name;
+    int SizeDigits = 0;        // significant digits the label shows; 0: as many as two decimals allow
     float SpinScaleMeter = 1;  // the largest effective size on this object's ring
     float SpinDirection = 1;
     float Radius = 0;  // ring radius in metres

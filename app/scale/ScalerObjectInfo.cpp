@@ -5,6 +5,7 @@ namespace app {
 void ScalerObjectInfo::Fields(engine::FieldVisitor& v) {
     v("Name", Name);
     v("Scale", Scale);
+    v("SizeDigits", SizeDigits);
     Placement.Fields(v);
 }
 

@@ -13,7 +13,8 @@ namespace app {
 class ScalerObjectInfo : public engine::Component {
   public:
     std::string Name;
-    double Scale = 1;  // metres
+    double Scale = 1;    // metres
+    int SizeDigits = 0;  // significant digits of the authored size; 0: not limited
     ScalerPlacement Placement;
 
     void Fields(engine::FieldVisitor& v) override;

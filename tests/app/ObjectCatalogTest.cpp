@@ -96,28 +96,32 @@ TEST_F(ObjectCatalogTest, AFaultInTheCatalogStopsTheLoadNamingTheFileAndThePlace
         const char* says;
     };
     const Case cases[] = {
-        {R"({"name": "Earth", "size": 1.2742e7, "model": "test:pebbel"})", "/objects/0/model",
+        {R"({"name": "Earth", "size": "12742 km", "model": "test:pebbel"})", "/objects/0/model",
          "no model \"test:pebbel\": there is no models/test/pebbel.prefab.json"},
-        {R"({"name": "Earth", "size": 1.2742e7, "model": "pebble"})", "/objects/0/model",
+        {R"({"name": "Earth", "size": "12742 km", "model": "pebble"})", "/objects/0/model",
          "a model is written \"family:variant\", got \"pebble\""},
         {R"({"name": "Earth", "model": "test:pebble"})", "/objects/0/size", "every object needs its size"},
-        {R"({"name": "Earth", "size": -3, "model": "test:pebble"})", "/objects/0/size",
-         "a size is a positive number of metres"},
+        {R"({"name": "Earth", "size": "-3 km", "model": "test:pebble"})", "/objects/0/size",
+         "a size is a positive length with its unit"},
         {R"({"name": "Earth", "size": "big", "model": "test:pebble"})", "/objects/0/size",
-         "expected a number"},
-        {R"({"size": 1, "model": "test:pebble"})", "/objects/0/name", "every object needs a \"name\""},
-        {R"({"name": "Earth", "size": 1, "model": "test:pebble", "NoHieght": true})", "/objects/0/NoHieght",
-         "unknown field \"NoHieght\"; did you mean \"NoHeight\"?"},
-        {R"({"name": "Earth", "size": 1, "model": "test:pebble", "NoHeight": 1})", "/objects/0/NoHeight",
+         "a size is a positive length with its unit"},
+        {R"({"name": "Earth", "size": "12742 furlongs", "model": "test:pebble"})", "/objects/0/size",
+         "a size is a positive length with its unit"},
+        {R"({"name": "Earth", "size": 1.2742e7, "model": "test:pebble"})", "/objects/0/size",
+         "expected text"},
+        {R"({"size": "1 m", "model": "test:pebble"})", "/objects/0/name", "every object needs a \"name\""},
+        {R"({"name": "Earth", "size": "1 m", "model": "test:pebble", "NoHieght": true})",
+         "/objects/0/NoHieght", "unknown field \"NoHieght\"; did you mean \"NoHeight\"?"},
+        {R"({"name": "Earth", "size": "1 m", "model": "test:pebble", "NoHeight": 1})", "/objects/0/NoHeight",
          "expected true or false"},
-        {R"({"name": "Earth", "size": 1, "model": "test:pebble", "RadiusMod": "wide"})",
+        {R"({"name": "Earth", "size": "1 m", "model": "test:pebble", "RadiusMod": "wide"})",
          "/objects/0/RadiusMod", "expected a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         std::ofstream(dir / "objects.json")
             << R"({"objects": [)" << c.entry
-            << R"(, {"name": "Moon", "size": 3.4748e6, "model": "test:pebble"}]})";
+            << R"(, {"name": "Moon", "size": "3474.8 km", "model": "test:pebble"}]})";
         try {
             LoadScale();
             ADD_FAILURE() << "the scene loaded";

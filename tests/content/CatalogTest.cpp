@@ -24,6 +24,7 @@ TEST(Catalog, EveryEntryLoadsUnderItsOwnNameAndNamesTheSourceOfItsSize) {
         SCOPED_TRACE(entry.name);
         EXPECT_TRUE(names.insert(entry.name).second) << "the name is used twice";
         EXPECT_FALSE(entry.source.empty()) << "every size needs the reference it comes from";
+        EXPECT_FALSE(entry.measure.empty()) << "every size says what it measures";
     }
 }
 
@@ -31,7 +32,7 @@ TEST(Catalog, ReadsFromSmallestToLargest) {
     // Kept in order of size, so a size typed in the wrong unit stands out as out of place.
     const std::vector<CatalogEntry> entries = Catalog();
     for (size_t i = 1; i < entries.size(); ++i)
-        EXPECT_LE(entries[i - 1].size, entries[i].size)
+        EXPECT_LE(entries[i - 1].length.metres, entries[i].length.metres)
             << entries[i - 1].name << " is listed before " << entries[i].name;
 }
 
@@ -39,7 +40,7 @@ TEST(Catalog, EveryDecadeFromTheProtonToTheUniverseHoldsTwoObjects) {
     std::map<int, int> perDecade;
     double smallest = INFINITY, largest = 0;
     for (const CatalogEntry& entry : Catalog()) {
-        const double size = entry.size;
+        const double size = entry.length.metres;
         ++perDecade[Decade(size)];
         smallest = std::min(smallest, size);
         largest = std::max(largest, size);

@@ -51,7 +51,7 @@ inline std::vector<app::CatalogEntry> Catalog() {
 inline std::map<std::string, double> CatalogueSizes() {
     std::map<std::string, double> sizes;
     for (const app::CatalogEntry& entry : Catalog())
-        sizes[entry.name] = entry.size;
+        sizes[entry.name] = entry.length.metres;
     return sizes;
 }
 

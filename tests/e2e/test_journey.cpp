@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "quantities/Distance.h"
 #include "tests/e2e/Shell.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,8 @@ TEST_F(JourneyTest, TheNarratedJourneyFromTheMenuPlaysEveryClipAndEndsInFreeform
     std::map<std::string, double> sizes;
     const json catalog = ReadJson(fs::path(TENFOLD_SOURCE_DIR) / "content" / "objects.json");
     for (const json& o : catalog["objects"])
-        sizes[o["name"].get<std::string>()] = o["size"].get<double>();
+        sizes[o["name"].get<std::string>()] =
+            Mensurae::Distance::Parse(o["size"].get<std::string>()).BaseValue();
     ASSERT_EQ(clips.size(), 10u);
     for (int i = 0; i < 10; ++i) {
         if (clips[i]["curve"] != "marks") continue;

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "quantities/Distance.h"
+
 namespace narration {
 namespace {
 
@@ -129,7 +131,12 @@ std::map<std::string, double> LoadCatalogueSizes(const std::filesystem::path& fi
     std::map<std::string, double> sizes;
     for (size_t i = 0; i < objects.size(); ++i) {
         const std::string at = "/objects/" + std::to_string(i);
-        const double size = reader.Number(objects[i], at, "size");
+        // Sizes are written as lengths in the unit their source uses ("12742 km"), read as the app reads
+        // them.
+        Mensurae::Distance length;
+        if (!Mensurae::Distance::TryParse(reader.Text(objects[i], at, "size"), length))
+            reader.Fail(at + "/size", "a size is a length with its unit, such as \"12742 km\"");
+        const double size = length.BaseValue();
         if (!(size > 0)) reader.Fail(at + "/size", "a size must be positive");
         sizes[reader.Text(objects[i], at, "name")] = size;
     }
