@@ -25,7 +25,10 @@ void MirrorReflectionController::Fields(engine::FieldVisitor& v) {
 
 void MirrorReflectionController::OnCreate() {
     renderer = GetNode().GetComponent<engine::MeshRenderer>();
-    if (engine::Headset::Platform() == engine::HeadsetPlatform::Android) GetWorld().Destroy(GetNode());
+    if (engine::Headset::Platform() != engine::HeadsetPlatform::Android) return;
+    // Gone at once: neither the mirror nor this fade runs for even a frame before the node is destroyed.
+    GetNode().SetActive(false);
+    GetWorld().Destroy(GetNode());
 }
 
 void MirrorReflectionController::OnTick() {
