@@ -8,8 +8,11 @@
 #include "app/player/PlayerController.h"
 #include "app/scale/NarrationController.h"
 #include "app/scale/ScalerController.h"
+#include "app/visuals/MirrorReflection.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderTexture.h"
 
 namespace app {
 
@@ -18,7 +21,13 @@ struct AppTrace {
         if (const ScalerController* scaler = ScalerController::Current()) {
             f["scaleMagnitude"] = scaler->ScaleMagnitude;
             f["scaleSource"] = SourceName(ScalerController::ScaleSource);
+            // The colour the power-of-ten rings are drawn in.
+            const engine::Color ring = ScalerController::TintColorBright();
+            f["ringTint"] = {ring.r, ring.g, ring.b};
         }
+        // How many reflections the mirror has rendered so far.
+        if (const auto* mirror = engine::World::Current().FindFirst<MirrorReflection>())
+            f["mirrorPasses"] = mirror->ReflectionTexture() ? mirror->ReflectionTexture()->drawCount : 0;
         if (ScalerDemoInit::current) f["flow"] = FlowName(*ScalerDemoInit::current);
         if (const PlayerController* player = PlayerController::current) {
             f["blackFade"] = player->_blackFadeLevel;
