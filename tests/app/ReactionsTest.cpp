@@ -7,6 +7,7 @@
 
 #include "ScaleScene.h"
 #include "app/AppComponents.h"
+#include "app/scale/ObjectCatalog.h"
 #include "app/scale/PlaySound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EngineComponents.h"
@@ -32,7 +33,7 @@ class ReactionsTest : public testing::ScaleScene {
     ScalerObjectInfo& AddModel(const std::string& model, double metres) {
         ScalerObjectInfo& info = AddInfo(model, metres);
         const engine::SceneDesc prefab =
-            engine::ParseSceneFile(world->Service().assets, "models/" + model + ".prefab.json");
+            engine::ParseSceneFile(world->Service().assets, ObjectCatalog::ModelPrefabPath(model));
         world->BeginCreationBatch();
         engine::InstantiateScene(*world, prefab, &info.GetNode());
         world->EndCreationBatch();
