@@ -102,6 +102,8 @@ void ResetSharedState() {
     ScrollTutorial::Show = {};
     Wiggler::lerpWeights = {};
     Wiggler::offsetInit = {};
+    DiagnosticsDisplay::ShowAtStart = {};
+    MirrorReflection::s_InsideRendering = {};
 }
 
 }  // namespace app

@@ -17,14 +17,14 @@
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "app/visuals/MirrorReflection.h"
+#include "engine/Engine.h"
 #include "engine/backend/headless/OffscreenPlatform.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/headset/Headset.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/RenderTexture.h"
 
 #include "bench/AllocationCounter.h"
@@ -38,11 +38,9 @@ class JourneyScene {
     bool Open(std::string& error) {
         // The settings are read from a throw-away file: the run leaves the user's alone.
         engine::Prefs::SetCurrent(&prefs);
-        engine::RegisterEngineComponents();
-        engine::RegisterRenderComponents();
+        engine::InstallEngine(world);
         app::RegisterAppComponents();
-        engine::AddBuiltinMeshAssets();
-        world.Service().assets.SetRoots(
+        world.Get<engine::Assets>().SetRoots(
             {TENFOLD_SOURCE_DIR "/content", std::filesystem::path(TENFOLD_BINARY_DIR) / "content"});
         engine::ProgramOptions options;
         options.width = 640;
@@ -54,7 +52,7 @@ class JourneyScene {
         world.Scenes().LoadNow("Menu", engine::LoadMode::Single);
         world.Scenes().LoadNow("Scale", engine::LoadMode::Additive);
         // The experience as the flow shows it: its layers in view, the viewer looking a little down.
-        world.Service().headset.SetGazeDirection({0, -0.25f, 1});
+        world.Get<engine::Headset>().SetGazeDirection({0, -0.25f, 1});
         app::ScaleDemoSetup::Current()->Setup();
         Frames(2);
         // After the flow's first tick, which shows the menu's layers.
@@ -73,7 +71,7 @@ class JourneyScene {
         for (int i = 0; i < n; ++i)
             world.Frame(0.02f);
     }
-    int DrawCalls() { return world.Service().render.lastFrame.drawCalls; }
+    int DrawCalls() { return world.Get<engine::RenderLists>().lastFrame.drawCalls; }
 
     void ShowIndicators(bool shown) {
         for (engine::Node* n : indicators)

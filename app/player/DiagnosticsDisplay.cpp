@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
 #include "engine/input/Input.h"
 #include "engine/program/Program.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/TextMesh.h"
 
 namespace app {
@@ -91,7 +91,7 @@ void DiagnosticsDisplay::Refresh() {
     const int cpu = engine::Headset::CpuLevel();
     const int gpu = engine::Headset::GpuLevel();
     const int fps = desktop ? static_cast<int>(std::lround(framesPerSecond)) : 0;
-    const int drawCalls = desktop ? GetWorld().Service().render.lastFrame.drawCalls : 0;
+    const int drawCalls = desktop ? GetWorld().Get<engine::RenderLists>().lastFrame.drawCalls : 0;
     if (cpu == shownCpu && gpu == shownGpu && fps == shownFps && drawCalls == shownDrawCalls) return;
     shownCpu = cpu;
     shownGpu = gpu;

@@ -36,7 +36,7 @@ ScalerObject& GridGenerator::CloneForPower(const ScalerObject& base, int32_t pow
     copy.SetActive(true);
     auto& so = *copy.GetComponent<ScalerObject>();
     so.NoInfo = true;
-    so.FixedPositionOnly = true;
+    so.Placement.FixedPositionOnly = true;
     so.MagnitudeCutoffOverride = OverrideFadeMagnitude;
     so.FixedPosition = {0, GridHeight, 0};
     so.Scale(static_cast<double>(std::pow(10.0f, static_cast<float>(power))));

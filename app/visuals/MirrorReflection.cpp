@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
-#include "engine/core/Services.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -48,7 +47,7 @@ void MirrorReflection::RenderReflection(engine::Camera& cam) {
     const engine::Vec3 pos = node.Position();
     const engine::Vec3 normal = node.Up();
 
-    engine::RenderLists& lists = GetWorld().Service().render;
+    engine::RenderLists& lists = GetWorld().Get<engine::RenderLists>();
     const int oldPixelLightCount = lists.settings.pixelLightCount;
     if (m_DisablePixelLights) lists.settings.pixelLightCount = 0;
     const float oldFogDensity = lists.settings.fogDensity;

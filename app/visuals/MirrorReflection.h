@@ -65,6 +65,7 @@ class MirrorReflection : public engine::Component {
     int32_t m_OldReflectionTextureSize = 0;
 
     static inline bool s_InsideRendering = false;
+    friend void ResetSharedState();
 };
 
 }  // namespace app

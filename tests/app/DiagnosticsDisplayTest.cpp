@@ -5,7 +5,6 @@
 
 #include "AppTestWorld.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/headset/Headset.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextMesh.h"
@@ -32,9 +31,9 @@ class DiagnosticsDisplayTest : public testing::AppTestWorld {
     }
 
     void PressF3() {
-        world->Service().input.SetKey(engine::Key::F3, true);
+        world->Get<engine::Input>().SetKey(engine::Key::F3, true);
         Frames(1);
-        world->Service().input.SetKey(engine::Key::F3, false);
+        world->Get<engine::Input>().SetKey(engine::Key::F3, false);
         Frames(1);
     }
 
@@ -67,7 +66,7 @@ TEST_F(DiagnosticsDisplayTest, TheCommandLineShowsItFromTheStartAndItOutlivesThe
     EXPECT_NE(text->Text().find(" fps "), std::string::npos) << text->Text();
 
     const engine::Ref<DiagnosticsDisplay> kept = &display;
-    world->Service().assets.SetRoots({TENFOLD_SOURCE_DIR "/tests/app"});
+    world->Get<engine::Assets>().SetRoots({TENFOLD_SOURCE_DIR "/tests/app"});
     world->Scenes().SetBuildOrder({"Boot", "Menu"});
     world->Scenes().SetThreaded(false);
     world->Scenes().LoadNow("Menu", engine::LoadMode::Single);

@@ -78,7 +78,7 @@ TEST_F(GridGeneratorTest, EveryPowerOfTenGetsAGridAndARingWithItsSizeAtTheFixedS
         for (const ScalerObject* so : {grids[i], rings[i]}) {
             SCOPED_TRACE(so->GetNode().Name() + " for 10^" + std::to_string(power));
             EXPECT_TRUE(so->NoInfo);
-            EXPECT_TRUE(so->FixedPositionOnly);
+            EXPECT_TRUE(so->Placement.FixedPositionOnly);
             ASSERT_TRUE(so->MagnitudeCutoffOverride.has_value());
             EXPECT_EQ(*so->MagnitudeCutoffOverride, 1.5f);
             EXPECT_EQ(so->FixedPosition, engine::Vec3(0, -1.25f, 0));

@@ -8,9 +8,9 @@
 
 #include "ScaleScene.h"
 #include "app/visuals/MirrorReflectionController.h"
-#include "engine/core/Services.h"
 #include "engine/headset/Headset.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/RenderTexture.h"
 
 namespace app {
@@ -133,7 +133,7 @@ TEST_F(MirrorReflectionTest, EachEyeOfAStereoViewIsMirroredFromWhereItStands) {
 
 TEST_F(MirrorReflectionTest, AMirrorSeenInAReflectionDoesNotRenderItsOwn) {
     MirrorReflection& other = AddMirror("Other mirror", -1);
-    engine::RenderLists& lists = world->Service().render;
+    engine::RenderLists& lists = world->Get<engine::RenderLists>();
     lists.settings.pixelLightCount = 3;
     lists.settings.fogDensity = 0.2f;
     int draws = 0;

@@ -10,11 +10,8 @@
 #include "app/scale/ObjectCatalog.h"
 #include "app/scale/PlaySound.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/EngineComponents.h"
 #include "engine/core/SceneFile.h"
-#include "engine/core/Services.h"
 #include "engine/render/Animator.h"
-#include "engine/render/RenderComponents.h"
 
 namespace app {
 namespace {
@@ -22,22 +19,19 @@ namespace {
 class ReactionsTest : public testing::ScaleScene {
   protected:
     ReactionsTest() {
-        engine::RegisterEngineComponents();
-        engine::RegisterRenderComponents();
         RegisterAppComponents();
-        engine::AddBuiltinMeshAssets();
-        world->Service().assets.SetRoots({TENFOLD_SOURCE_DIR "/content", TENFOLD_BINARY_DIR "/content"});
+        world->Get<engine::Assets>().SetRoots({TENFOLD_SOURCE_DIR "/content", TENFOLD_BINARY_DIR "/content"});
     }
 
     // The model as the catalog makes it: below a record of its size, standing straight ahead.
     ScalerObjectInfo& AddModel(const std::string& model, double metres) {
         ScalerObjectInfo& info = AddInfo(model, metres);
         const engine::SceneDesc prefab =
-            engine::ParseSceneFile(world->Service().assets, ObjectCatalog::ModelPrefabPath(model));
+            engine::ParseSceneFile(world->Get<engine::Assets>(), ObjectCatalog::ModelPrefabPath(model));
         world->BeginCreationBatch();
         engine::InstantiateScene(*world, prefab, &info.GetNode());
         world->EndCreationBatch();
-        info.FixedPositionOnly = true;
+        info.Placement.FixedPositionOnly = true;
         return info;
     }
 };
