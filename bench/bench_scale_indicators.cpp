@@ -18,7 +18,7 @@
 #include "app/scale/ScalerObjectInfo.h"
 #include "app/visuals/MirrorReflection.h"
 #include "engine/Engine.h"
-#include "engine/backend/headless/OffscreenPlatform.h"
+#include "engine/backend/offscreen/OffscreenPlatform.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"

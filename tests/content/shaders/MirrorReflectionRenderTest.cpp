@@ -4,7 +4,7 @@
 
 #include "app/visuals/MirrorReflection.h"
 #include "engine/render/RenderTexture.h"
-#include "tests/engine/gl_fixture.h"
+#include "tests/engine/backend/gl/gl_fixture.h"
 
 namespace engine::testing {
 namespace {
