@@ -5,6 +5,7 @@
 #include "app/flow/LogoAnimation.h"
 #include "app/flow/MusicDucker.h"
 #include "app/flow/ScalerDemoInit.h"
+#include "app/player/DiagnosticsDisplay.h"
 #include "app/player/MenuController.h"
 #include "app/player/PlayerController.h"
 #include "app/player/SettingsManager.h"
@@ -23,11 +24,16 @@
 #include "app/visuals/GalaxyClusterGenerator.h"
 #include "app/visuals/GalaxyGenerator.h"
 #include "app/visuals/GalaxyPlaneGenerator.h"
+#include "app/visuals/GridController.h"
+#include "app/visuals/GridGenerator.h"
 #include "app/visuals/MenuParticleGenerator.h"
+#include "app/visuals/MirrorReflection.h"
+#include "app/visuals/MirrorReflectionController.h"
 #include "app/visuals/OrbitBody.h"
 #include "app/visuals/OrbitController.h"
 #include "app/visuals/ParticleSystemGenerator.h"
 #include "app/visuals/RotateAtObject.h"
+#include "app/visuals/ScaleMeterGenerator.h"
 #include "app/visuals/Spinner.h"
 #include "app/visuals/StarsGenerator.h"
 #include "app/visuals/Wiggler.h"
@@ -41,6 +47,7 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<ScalerDemoInit>("ScalerDemoInit");
     engine::ComponentRegistry::Register<PlayerController>("PlayerController");
     engine::ComponentRegistry::Register<MenuController>("MenuController");
+    engine::ComponentRegistry::Register<DiagnosticsDisplay>("DiagnosticsDisplay");
     engine::ComponentRegistry::Register<VeskMenuItem>("VeskMenuItem");
     engine::ComponentRegistry::Register<NarrationController>("NarrationController");
     engine::ComponentRegistry::Register<ScalerController>("ScalerController");
@@ -64,6 +71,11 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<OrbitController>("OrbitController");
     engine::ComponentRegistry::Register<OrbitBody>("OrbitBody");
     engine::ComponentRegistry::Register<RotateAtObject>("RotateAtObject");
+    engine::ComponentRegistry::Register<GridGenerator>("GridGenerator");
+    engine::ComponentRegistry::Register<GridController>("GridController");
+    engine::ComponentRegistry::Register<ScaleMeterGenerator>("ScaleMeterGenerator");
+    engine::ComponentRegistry::Register<MirrorReflection>("MirrorReflection");
+    engine::ComponentRegistry::Register<MirrorReflectionController>("MirrorReflectionController");
     engine::ComponentRegistry::Register<FadeLinkedText>("FadeLinkedText");
     engine::ComponentRegistry::Register<MusicDucker>("MusicDucker");
 }
@@ -91,6 +103,8 @@ void ResetSharedState() {
     ScrollTutorial::Show = {};
     Wiggler::lerpWeights = {};
     Wiggler::offsetInit = {};
+    DiagnosticsDisplay::ShowAtStart = {};
+    MirrorReflection::s_InsideRendering = {};
 }
 
 }  // namespace app

@@ -11,8 +11,11 @@
 #include "app/scale/ScaleDemoSetup.h"
 #include "app/scale/ScalerController.h"
 #include "app/scale/ScalerObject.h"
+#include "app/visuals/MirrorReflection.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderTexture.h"
 
 namespace app {
 
@@ -22,10 +25,16 @@ struct AppTrace {
             f["scaleMagnitude"] = scaler->ScaleMagnitude;
             f["scaleSource"] = SourceName(ScalerController::ScaleSource);
             if (scaler->LogoAnim) f["logoVisible"] = scaler->LogoAnim->Visible();
+            // The colour the power-of-ten rings are drawn in.
+            const engine::Color ring = ScalerController::TintColorBright();
+            f["ringTint"] = {ring.r, ring.g, ring.b};
         }
         f["experienceVisible"] = PlayerController::SeesScale();
         if (const ScaleDemoSetup* setup = ScaleDemoSetup::Current())
             f["visibleObjects"] = PlayerController::SeesScale() ? DrawnObjects(*setup) : 0;
+        // How many reflections the mirror has rendered so far.
+        if (const auto* mirror = engine::World::Current().FindFirst<MirrorReflection>())
+            f["mirrorPasses"] = mirror->ReflectionTexture() ? mirror->ReflectionTexture()->drawCount : 0;
         if (ScalerDemoInit::current) f["flow"] = FlowName(*ScalerDemoInit::current);
         if (const PlayerController* player = PlayerController::current) {
             f["blackFade"] = player->_blackFadeLevel;

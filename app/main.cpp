@@ -1,6 +1,7 @@
 // tenfold: the journey through the scales of the universe.
 #include "app/AppComponents.h"
 #include "app/AppTrace.h"
+#include "app/player/DiagnosticsDisplay.h"
 #include "app/scale/ObjectListing.h"
 #include "engine/program/Program.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     hooks.registerComponents = app::RegisterAppComponents;
     hooks.registerTrace = app::RegisterAppTrace;
     app::AddObjectListing(hooks);
+    app::DiagnosticsDisplay::AddProgramOption(hooks);
     return engine::RunProgram(argc, argv, hooks);
 }

@@ -17,11 +17,13 @@ void Camera::OnDestroy() {
 }
 
 Mat4 Camera::WorldToCameraMatrix() const {
-    if (viewOverride) return view;
+    // An eye to the right sees the world shifted to the left.
+    const Mat4 eye = glm::translate(Mat4(1), Vec3(-eyeOffset, 0, 0));
+    if (viewOverride) return eye * view;
     const Node& n = GetNode();
     const Mat4 pose = glm::translate(Mat4(1), n.Position()) * glm::mat4_cast(n.Rotation());
     // Our frame looks along +z; GL view space looks along −z.
-    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
+    return eye * glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
 }
 
 void Camera::SetWorldToCameraMatrix(const Mat4& m) {

@@ -54,6 +54,8 @@ class Camera : public Component {
     void OnCreate() override;
     void OnDestroy() override;
 
+    // Includes the offset of the eye being drawn, so that whatever reads it while one eye of a stereo view
+    // draws (a mirror's before-render hook) sees that eye's view.
     Mat4 WorldToCameraMatrix() const;
     void SetWorldToCameraMatrix(const Mat4& m);
     void ResetWorldToCameraMatrix() { viewOverride = false; }
@@ -68,6 +70,13 @@ class Camera : public Component {
     // The projection with its near plane replaced by `clipPlane` (camera space, ax + by + cz + d = 0).
     Mat4 CalculateObliqueMatrix(const Vec4& clipPlane, float targetAspect) const;
 
+    // The renderer sets these while it draws the camera: the eye's offset along the camera's right axis
+    // (negative for the left eye, 0 outside a stereo view) and the aspect of the target drawn into.
+    void SetEyeOffset(float metresRight) { eyeOffset = metresRight; }
+    float EyeOffset() const { return eyeOffset; }
+    void SetDrawAspect(float value) { drawAspect = value; }
+    float DrawAspect() const { return drawAspect; }
+
     // Draws this camera once, now (for cameras that are disabled and draw on request).
     void Render();
     // The camera drawing at this moment, if any.
@@ -78,6 +87,8 @@ class Camera : public Component {
     Mat4 projection{1};
     bool viewOverride = false;
     bool projectionOverride = false;
+    float eyeOffset = 0;
+    float drawAspect = 1;
     friend class RenderLists;
     int32_t renderListSlot = -1;  // place in the render lists while listed
 };

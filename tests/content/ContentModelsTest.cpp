@@ -40,7 +40,8 @@ std::vector<std::string> ContentFiles(const std::string& folder, const std::stri
 class ContentModels : public ::testing::Test {
   protected:
     void SetUp() override {
-        // The clouds of stars and galaxies are built by the app's own components.
+        // The clouds of stars and galaxies are built by the app's own components, and models carry sounds,
+        // animations and the app's reactions to a gaze besides their meshes.
         app::RegisterAppComponents();
         world.Get<Assets>().SetRoots({kSource, kGenerated});
         if (!std::filesystem::exists(kGenerated / "textures/textures.txt"))

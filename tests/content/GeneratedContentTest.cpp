@@ -24,10 +24,27 @@ struct Sound {
 };
 
 const Sound kSounds[] = {
-    {"menu_music.wav", 2, 20, 300, true},       {"journey_music.wav", 2, 120, 600, true},
-    {"scale_blip.wav", 1, 0.05, 0.4, false},    {"scale_tick.wav", 1, 0.01, 0.15, false},
-    {"menu_highlight.wav", 1, 0.1, 1.5, false}, {"menu_press_1.wav", 1, 0.1, 1.5, false},
-    {"menu_press_2.wav", 1, 0.1, 1.5, false},   {"menu_press_3.wav", 1, 0.1, 1.5, false},
+    {"menu_music.wav", 2, 20, 300, true},
+    {"journey_music.wav", 2, 120, 600, true},
+    {"scale_blip.wav", 1, 0.05, 0.4, false},
+    {"scale_tick.wav", 1, 0.01, 0.15, false},
+    {"menu_highlight.wav", 1, 0.1, 1.5, false},
+    {"menu_press_1.wav", 1, 0.1, 1.5, false},
+    {"menu_press_2.wav", 1, 0.1, 1.5, false},
+    {"menu_press_3.wav", 1, 0.1, 1.5, false},
+    // The objects' reactions to a gaze: short enough to end before the viewer has looked away.
+    {"react_cat.wav", 1, 0.3, 3, false},
+    {"react_whale.wav", 1, 0.3, 3, false},
+    {"react_elephant.wav", 1, 0.3, 3, false},
+    {"react_bee.wav", 1, 0.3, 3, false},
+    {"react_fly.wav", 1, 0.3, 3, false},
+    {"react_dinosaur.wav", 1, 0.3, 3, false},
+    {"react_guitar.wav", 1, 0.3, 3, false},
+    {"react_violin.wav", 1, 0.3, 3, false},
+    {"react_bus.wav", 1, 0.3, 3, false},
+    {"react_bicycle.wav", 1, 0.3, 3, false},
+    {"react_door.wav", 1, 0.3, 3, false},
+    {"react_ship.wav", 1, 0.3, 3, false},
 };
 
 double Rms(const Wav& w, int channel, size_t from, size_t count) {

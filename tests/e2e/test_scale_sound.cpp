@@ -51,17 +51,45 @@ std::vector<Window> Windows(const engine::AudioClip& mix, const fs::path& trace)
     return windows;
 }
 
+// A copy of the content in which no model answers a gaze: the sweep looks straight ahead the whole time, and
+// the models' own calls and horns would sound over the blips.
+fs::path ContentWithoutReactions(const fs::path& dir) {
+    const fs::path copy = dir / "content";
+    fs::copy(fs::path(TENFOLD_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
+    const auto strip = [](auto&& self, json& node) -> void {
+        if (node.contains("components")) {
+            json kept = json::array();
+            for (const json& c : node["components"])
+                if (c.value("type", "") != "PlaySound") kept.push_back(c);
+            node["components"] = kept;
+        }
+        if (node.contains("children"))
+            for (json& child : node["children"])
+                self(self, child);
+    };
+    for (const auto& entry : fs::recursive_directory_iterator(copy / "models")) {
+        if (!entry.is_regular_file()) continue;
+        json prefab = json::parse(std::ifstream(entry.path()));
+        for (json& node : prefab["nodes"])
+            strip(strip, node);
+        std::ofstream(entry.path()) << prefab.dump();
+    }
+    return copy;
+}
+
 TEST(ScaleSoundTest, BlipsStayWithinAFewDecibelsFromTheSmallestToTheLargestScaleWhileTheFiltersColourThem) {
     const fs::path dir = fs::temp_directory_path() / ("tenfold-scale-sound-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    const fs::path content = ContentWithoutReactions(dir);
     std::ofstream(dir / "sweep.json") << R"({"events": [
         {"t": 1, "axis": "Vertical", "value": -0.5},
         {"t": 41, "axis": "Vertical", "value": 0.5},
         {"t": 136, "axis": "Vertical", "value": 0}]})";
     const ShellResult run =
-        Shell(Tenfold() + " --headless --no-gpu --dt 0.02 --seconds 136 --scene Scale --input " +
-              (dir / "sweep.json").string() + " --trace " + (dir / "trace.jsonl").string() + " --audio-out " +
-              (dir / "mix.wav").string() + " --prefs " + (dir / "prefs.json").string());
+        Shell(Tenfold() + " --headless --no-gpu --dt 0.02 --seconds 136 --scene Scale --content " +
+              content.string() + " --input " + (dir / "sweep.json").string() + " --trace " +
+              (dir / "trace.jsonl").string() + " --audio-out " + (dir / "mix.wav").string() + " --prefs " +
+              (dir / "prefs.json").string());
     ASSERT_EQ(run.code, 0) << run.output;
     const auto mix = engine::LoadAudioClip(dir / "mix.wav", "mix");
     const std::vector<Window> windows = Windows(*mix, dir / "trace.jsonl");

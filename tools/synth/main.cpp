@@ -1,4 +1,5 @@
-// Writes every synthesised sound of Tenfold into one folder: the two music loops and the interface sounds.
+// Writes every synthesised sound of Tenfold into one folder: the two music loops, the interface
+// sounds and the objects' reactions.
 // The build runs it; its output depends on nothing but this program, so it is the same on every machine.
 #include <cstdio>
 #include <exception>
@@ -10,6 +11,7 @@
 
 #include "Dsp.h"
 #include "Music.h"
+#include "Reactions.h"
 #include "Sounds.h"
 #include "Wav.h"
 
@@ -38,6 +40,18 @@ int main(int argc, char** argv) {
         {"menu_press_1.wav", 1, [] { return synth::MenuPress(0); }},
         {"menu_press_2.wav", 1, [] { return synth::MenuPress(1); }},
         {"menu_press_3.wav", 1, [] { return synth::MenuPress(2); }},
+        {"react_cat.wav", 1, synth::CatMeow},
+        {"react_whale.wav", 1, synth::WhaleSong},
+        {"react_elephant.wav", 1, synth::ElephantTrumpet},
+        {"react_bee.wav", 1, synth::BeeBuzz},
+        {"react_fly.wav", 1, synth::FlyBuzz},
+        {"react_dinosaur.wav", 1, synth::DinosaurRoar},
+        {"react_guitar.wav", 1, synth::GuitarStrum},
+        {"react_violin.wav", 1, synth::ViolinNote},
+        {"react_bus.wav", 1, synth::BusHorn},
+        {"react_bicycle.wav", 1, synth::BicycleBell},
+        {"react_door.wav", 1, synth::DoorKnock},
+        {"react_ship.wav", 1, synth::ShipHorn},
     };
     try {
         std::filesystem::create_directories(folder);

@@ -90,10 +90,10 @@ void GlRenderer::DrawEyes(GlFrameBuffer& eyes, const FrameSettings& settings) {
             lists.RenderNow(*camera);
             continue;
         }
-        // The left eye stands half the eye distance to the camera's left, so the world shifts right for it.
-        screen = Screen{eyes.Id(), {0, 0, half, h}, settings.eyeDistance / 2};
+        // The left eye stands half the eye distance to the camera's left.
+        screen = Screen{eyes.Id(), {0, 0, half, h}, -settings.eyeDistance / 2};
         lists.RenderNow(*camera);
-        screen = Screen{eyes.Id(), {half, 0, w - half, h}, -settings.eyeDistance / 2};
+        screen = Screen{eyes.Id(), {half, 0, w - half, h}, settings.eyeDistance / 2};
         lists.RenderNow(*camera);
     }
     screen = Screen{eyes.Id(), {0, 0, w, h}, 0};
@@ -110,14 +110,19 @@ void GlRenderer::SortCameras() {
 void GlRenderer::DrawCamera(Camera& camera) {
     GLuint framebuffer = screen.framebuffer;
     PixelRect rect = screen.rect;
-    float eyeShift = screen.eyeShift;
+    float eyeOffset = screen.eyeOffset;
     if (camera.targetTexture) {
         const GlFrameBuffer& target = textures.Target(camera.targetTexture);
         framebuffer = target.Id();
         rect = {0, 0, target.Width(), target.Height()};
-        eyeShift = 0;
+        eyeOffset = 0;
     }
-    const CameraView view = ViewOf(camera, rect, eyeShift);
+    // The eye goes into the camera's own view for as long as it draws, so that the before-render hooks see
+    // the view that is drawn.
+    const float previousEyeOffset = camera.EyeOffset();
+    camera.SetEyeOffset(eyeOffset);
+    camera.SetDrawAspect(camera.AspectFor(rect.width, rect.height));
+    const CameraView view = ViewOf(camera, rect);
     if (drawLists.size() <= nesting) drawLists.push_back(std::make_unique<GlDrawList>());
     GlDrawList& list = *drawLists[nesting];
     list.Collect(world.Get<RenderLists>().renderers, view);
@@ -144,6 +149,7 @@ void GlRenderer::DrawCamera(Camera& camera) {
     DrawLabels(view, scene);
     DrawItems(transparent.subspan(sceneCount), view, scene);
     if (camera.targetTexture) ++camera.targetTexture->drawCount;
+    camera.SetEyeOffset(previousEyeOffset);
 }
 
 // A projection set from outside may move the near plane (an oblique mirror plane), and an orthographic one
@@ -155,9 +161,9 @@ Vec2 GlRenderer::LogDepthOf(const Camera& camera) {
     return Vec2(1 / near, 1 / std::log2(far / near));
 }
 
-CameraView GlRenderer::ViewOf(const Camera& camera, const PixelRect& rect, float eyeShift) {
+CameraView GlRenderer::ViewOf(const Camera& camera, const PixelRect& rect) {
     CameraView view;
-    view.view = glm::translate(Mat4(1), Vec3(eyeShift, 0, 0)) * camera.WorldToCameraMatrix();
+    view.view = camera.WorldToCameraMatrix();
     view.projection = camera.ProjectionMatrix(camera.AspectFor(rect.width, rect.height));
     view.viewProjection = view.projection * view.view;
     view.position = Vec3(glm::inverse(view.view)[3]);

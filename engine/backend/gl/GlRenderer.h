@@ -50,11 +50,11 @@ class GlRenderer {
     struct Screen {
         GLuint framebuffer = 0;
         PixelRect rect;
-        float eyeShift = 0;  // view-space x offset of the eye
+        float eyeOffset = 0;  // along the camera's right axis; negative for the left eye
     };
 
     void DrawCamera(Camera& camera);
-    CameraView ViewOf(const Camera& camera, const PixelRect& rect, float eyeShift);
+    CameraView ViewOf(const Camera& camera, const PixelRect& rect);
     static Vec2 LogDepthOf(const Camera& camera);
     SceneInputs ReadScene() const;
     void Clear(const Camera& camera);
