@@ -5,7 +5,9 @@
 #include "app/flow/LogoAnimation.h"
 #include "app/flow/MusicDucker.h"
 #include "app/flow/ScalerDemoInit.h"
+#include "app/player/ControlsHint.h"
 #include "app/player/MenuController.h"
+#include "app/player/MenuItemLabel.h"
 #include "app/player/PlayerController.h"
 #include "app/player/SettingsManager.h"
 #include "app/player/VeskMenuItem.h"
@@ -42,6 +44,8 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<PlayerController>("PlayerController");
     engine::ComponentRegistry::Register<MenuController>("MenuController");
     engine::ComponentRegistry::Register<VeskMenuItem>("VeskMenuItem");
+    engine::ComponentRegistry::Register<MenuItemLabel>("MenuItemLabel");
+    engine::ComponentRegistry::Register<ControlsHint>("ControlsHint");
     engine::ComponentRegistry::Register<NarrationController>("NarrationController");
     engine::ComponentRegistry::Register<ScalerController>("ScalerController");
     engine::ComponentRegistry::Register<ScalerObject>("ScalerObject");

@@ -97,6 +97,7 @@ void ObjectCatalog::OnCreate() {
         info->Name = entry.name;
         info->Scale = entry.size;
         info->Placement = entry.placement;
+        info->MagnitudeCutoffOverride = entry.MagnitudeCutoffOverride;
         engine::InstantiateScene(world, models.at(entry.model), &node);
     }
 }

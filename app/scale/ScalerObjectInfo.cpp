@@ -6,6 +6,7 @@ void ScalerObjectInfo::Fields(engine::FieldVisitor& v) {
     v("Name", Name);
     v("Scale", Scale);
     Placement.Fields(v);
+    v("MagnitudeCutoffOverride", MagnitudeCutoffOverride);
 }
 
 }  // namespace app
