@@ -5,8 +5,10 @@
 #include "app/flow/LogoAnimation.h"
 #include "app/flow/MusicDucker.h"
 #include "app/flow/ScalerDemoInit.h"
+#include "app/player/ControlsHint.h"
 #include "app/player/DiagnosticsDisplay.h"
 #include "app/player/MenuController.h"
+#include "app/player/MenuItemLabel.h"
 #include "app/player/PlayerController.h"
 #include "app/player/SettingsManager.h"
 #include "app/player/VeskMenuItem.h"
@@ -49,6 +51,8 @@ void RegisterAppComponents() {
     engine::ComponentRegistry::Register<MenuController>("MenuController");
     engine::ComponentRegistry::Register<DiagnosticsDisplay>("DiagnosticsDisplay");
     engine::ComponentRegistry::Register<VeskMenuItem>("VeskMenuItem");
+    engine::ComponentRegistry::Register<MenuItemLabel>("MenuItemLabel");
+    engine::ComponentRegistry::Register<ControlsHint>("ControlsHint");
     engine::ComponentRegistry::Register<NarrationController>("NarrationController");
     engine::ComponentRegistry::Register<ScalerController>("ScalerController");
     engine::ComponentRegistry::Register<ScalerObject>("ScalerObject");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/PropertyId.h"
@@ -17,7 +18,14 @@ const engine::PropertyId kWhite{"_White"};
 
 engine::Vec3 PlayerController::LookDirection() {
     if (!current) return {0, 0, 1};
+    if (current->followsPointer) return current->PointerDirection();
     return current->LookdirectionSource->Forward();
+}
+
+engine::Vec3 PlayerController::PointerDirection() const {
+    const engine::Vec2 screen = engine::Input::ScreenSize();
+    const float aspect = pointerCamera->AspectFor(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return pointerCamera->ViewportPointDirection(engine::Input::PointerViewportPoint(), aspect);
 }
 
 engine::Vec3 PlayerController::LookSourceCenter() {
@@ -56,11 +64,17 @@ void PlayerController::OnCreate() {
     BlackFadeLevel(1);
     WhiteFadeLevel(0);
     // Taken once: cameras on inactive nodes now, or added later, keep their own masks.
-    for (engine::Camera* camera : GetNode().GetComponentsInChildren<engine::Camera>(false))
+    for (engine::Camera* camera : GetNode().GetComponentsInChildren<engine::Camera>(false)) {
         cameras.push_back(camera);
+        if (!pointerCamera && camera->GetNode().CompareTag("MainCamera")) pointerCamera = camera;
+    }
 }
 
 void PlayerController::OnTick() {
+    // The pointer takes over the gaze at its first move; a right-button drag still turns the head, and the
+    // ray through the pointer turns with it.
+    if (!followsPointer && pointerCamera && engine::Input::PointerAims() && engine::Input::PointerMoved())
+        followsPointer = true;
     const float dt = engine::Time::DeltaTime();
     BlackFadeLevel(std::clamp(_blackFadeLevel + dt * (FadeView ? 1.0f : -1.0f), 0.0f, 1.0f));
     WhiteFadeLevel(_whiteFadeLevel - dt);

@@ -30,7 +30,8 @@ class PlayerController : public engine::Component {
     // True drives the view towards black at one unit per second, false back to clear.
     static inline bool FadeView = false;
 
-    // Gaze direction and origin; (0, 0, 1) from the origin while there is no live player view.
+    // Gaze direction and origin; (0, 0, 1) from the origin while there is no live player view. On a screen
+    // with a mouse the gaze is the ray from the eye through the pointer, once the pointer has moved.
     static engine::Vec3 LookDirection();
     static engine::Vec3 LookSourceCenter();
     // Shows the experience's layers (true) or the menu's (false) on the cameras tagged "MainCamera".
@@ -54,10 +55,13 @@ class PlayerController : public engine::Component {
     void BlackFadeLevel(float value);
     float WhiteFadeLevel() const { return _whiteFadeLevel; }
     void WhiteFadeLevel(float value);
+    engine::Vec3 PointerDirection() const;
 
     static inline engine::Ref<PlayerController> current;
 
     std::vector<engine::Ref<engine::Camera>> cameras;
+    engine::Ref<engine::Camera> pointerCamera;  // the main camera, whose view the pointer moves over
+    bool followsPointer = false;
     float _blackFadeLevel = 0;
     float _whiteFadeLevel = 0;
     bool seeingScale = false;

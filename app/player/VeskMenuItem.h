@@ -33,6 +33,8 @@ class VeskMenuItem : public engine::Component {
 
     // The press flash: four times the resting glow, decaying back.
     void Press();
+    // How far the highlight has risen, 0..1; a label is always at 1.
+    float HighlightLevel() const { return highlightLerp; }
 
     void Fields(engine::FieldVisitor& v) override;
     void OnCreate() override;

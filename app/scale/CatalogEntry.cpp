@@ -10,6 +10,7 @@ void CatalogEntry::Fields(engine::FieldVisitor& v) {
     v("source", source);
     v("look", look);
     placement.Fields(v);
+    v("MagnitudeCutoffOverride", MagnitudeCutoffOverride);
 }
 
 }  // namespace app

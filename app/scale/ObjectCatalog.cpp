@@ -113,6 +113,7 @@ void ObjectCatalog::OnCreate() {
         info->Scale = entry.length.metres;
         info->SizeDigits = entry.length.significantDigits;
         info->Placement = entry.placement;
+        info->MagnitudeCutoffOverride = entry.MagnitudeCutoffOverride;
         engine::InstantiateScene(world, models.at(entry.model), &node);
     }
 }

@@ -7,8 +7,10 @@
 #include "app/player/PlayerController.h"
 #include "app/scale/ScalerObject.h"
 #include "app/scale/ScalerObjectInfo.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +27,7 @@ void CopyInfo(const ScalerObjectInfo& info, ScalerObject& so) {
     so.Scale(info.Scale);
     so.SizeDigits = info.SizeDigits;
     so.Placement = info.Placement;
+    so.MagnitudeCutoffOverride = info.MagnitudeCutoffOverride;
 }
 
 }  // namespace
@@ -32,15 +35,21 @@ void CopyInfo(const ScalerObjectInfo& info, ScalerObject& so) {
 void ScaleDemoSetup::Fields(engine::FieldVisitor& v) {
     v.Required("ScalerObjectTemplate", ScalerObjectTemplate);
     v.Required("LocationStickTemplate", LocationStickTemplate);
+    v("StandaloneRig", StandaloneRig);
 }
 
 void ScaleDemoSetup::OnCreate() {
     current = this;
 }
 
-// Without a flow controller the experience scene runs on its own and sets itself up at once.
+// Without a flow controller the experience scene runs on its own: it brings its own viewer, since the
+// menu scene's is not there, and sets itself up at once.
 void ScaleDemoSetup::OnStart() {
-    if (!ScalerDemoInit::InitPresent()) Setup();
+    if (ScalerDemoInit::InitPresent()) return;
+    if (!StandaloneRig.empty())
+        engine::InstantiateScene(GetWorld(),
+                                 engine::ParseSceneFile(engine::Assets::Current(), StandaloneRig));
+    Setup();
 }
 
 void ScaleDemoSetup::Setup() {
@@ -70,8 +79,10 @@ float ScaleDemoSetup::PlayerLookAngle() const {
 void ScaleDemoSetup::WrapInfos() {
     engine::World& world = GetWorld();
     for (ScalerObjectInfo* info : world.FindAll<ScalerObjectInfo>()) {
-        engine::Node& copy = world.Instantiate(ScalerObjectTemplate->GetNode());
-        // The template waits inactive in the scene, so that it is not arranged itself.
+        // The copies stand beside the template, in the part of the scene that is hidden with the universe
+        // while the closing logo covers it. The template waits inactive, so that it is not arranged itself.
+        const engine::Node& original = ScalerObjectTemplate->GetNode();
+        engine::Node& copy = world.Instantiate(original, original.Parent());
         copy.SetActive(true);
         engine::Node& model = info->GetNode();
         // The placeholder mesh goes at once: the model is measured before deferred destruction would run.

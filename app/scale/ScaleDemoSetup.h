@@ -5,6 +5,7 @@
 // neighbour, its members spread evenly from a random start heading. The placement is kept in metres in the
 // objects' fields; the objects turn it into scene positions each frame. It also publishes the viewer's
 // horizontal gaze heading.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,8 @@ class ScaleDemoSetup : public engine::Component {
   public:
     engine::Ref<ScalerObject> ScalerObjectTemplate;
     engine::Ref<engine::Node> LocationStickTemplate;
+    // The prefab of a camera rig for a scene started on its own, without the menu scene and its viewer.
+    std::string StandaloneRig;
 
     // The live instance; set at creation and never cleared.
     static ScaleDemoSetup* Current() { return current; }

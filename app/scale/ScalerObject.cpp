@@ -233,8 +233,9 @@ const std::string& ScalerObject::LabelText() const {
 }
 
 void ScalerObject::MakeLocationStick() {
-    // The template waits inactive in the scene; the copy is shown with the object.
-    engine::Node& stick = GetWorld().Instantiate(*ScaleDemoSetup::Current()->LocationStickTemplate);
+    // The template waits inactive in the scene; the copy stands beside it and is shown with the object.
+    const engine::Node& original = *ScaleDemoSetup::Current()->LocationStickTemplate;
+    engine::Node& stick = GetWorld().Instantiate(original, original.Parent());
     stick.SetActive(true);
     locationStick = &stick;
     locationStickMaterial = stick.GetComponentInChildren<engine::MeshRenderer>()->Material();

@@ -7,6 +7,7 @@ void ScalerObjectInfo::Fields(engine::FieldVisitor& v) {
     v("Scale", Scale);
     v("SizeDigits", SizeDigits);
     Placement.Fields(v);
+    v("MagnitudeCutoffOverride", MagnitudeCutoffOverride);
 }
 
 }  // namespace app

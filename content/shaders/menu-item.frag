@@ -2,6 +2,9 @@
 // around its edge as strong as _GlowBoost. _Aspect is the quad's width over its height, so the corners
 // stay round on a stretched quad; _Margin is the band around the plate, in half-heights, that the glow
 // spreads into. Drawn premultiplied, so the glow adds light where the plate is not.
+// _Fade runs from 0.4 for an item at rest to 1 for a highlighted one: over that range the plate is lifted
+// towards the glow colour and the glow grows from half to twice its strength, so the aimed item stands out
+// plainly and not only by a slightly darker plate.
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _GlowColor;
@@ -27,11 +30,14 @@ void main() {
     float aa = max(fwidth(d), 1e-4);
     float inside = 1.0 - smoothstep(-aa, aa, d);
 
+    float highlight = clamp((_Fade - 0.4) / 0.6, 0.0, 1.0);
     vec4 plate = _Color * v_Color * texture(_MainTex, v_UV);
+    plate.rgb = mix(plate.rgb, _GlowColor.rgb, 0.3 * highlight);
     float plateAlpha = plate.a * inside * _Fade;
     // The glow falls off outside the edge and shows a little inside it, as a lit rim.
     float spread = max(_Margin * 0.4, 1e-3);
     float halo = exp(-abs(d) / spread) * (1.0 - smoothstep(_Margin * 0.8, _Margin, d));
-    vec3 glow = _GlowColor.rgb * (_GlowColor.a * halo * max(_GlowBoost, 0.0));
+    float strength = 0.5 + 1.5 * highlight;
+    vec3 glow = _GlowColor.rgb * (_GlowColor.a * halo * max(_GlowBoost, 0.0) * strength);
     tf_FragColor = vec4(plate.rgb * plateAlpha + glow, plateAlpha);
 }

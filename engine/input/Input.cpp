@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -120,6 +121,27 @@ Vec2 Input::MousePosition() {
     return Current().pointer;
 }
 
+bool Input::PointerMoved() {
+    return Current().pointerMoved;
+}
+
+Vec2 Input::PointerViewportPoint() {
+    const Input& input = Current();
+    return input.pointer / input.screen;
+}
+
+Vec2 Input::ScreenSize() {
+    return Current().screen;
+}
+
+bool Input::PointerAims() {
+    return Current().pointerAims;
+}
+
+bool Input::AnyInputDown() {
+    return Current().anyDown;
+}
+
 AxisId Input::Axis(std::string_view name) {
     return Current().Intern(name);
 }
@@ -156,6 +178,10 @@ void Input::SetPointer(Vec2 pixels) {
     pointer = pixels;
 }
 
+void Input::SetScreenSize(Vec2 pixels) {
+    screen = glm::max(pixels, Vec2(1));
+}
+
 void Input::AddScroll(float notches) {
     scrolled += notches;
 }
@@ -185,6 +211,12 @@ void Input::BeginFrame(float dt) {
         b.Step();
     for (AxisState& axis : axes)
         StepAxis(axis, dt);
+    pointerMoved = pointer != lastFramePointer;
+    lastFramePointer = pointer;
+    auto anyWentDown = [](const auto& set) {
+        return std::any_of(set.begin(), set.end(), [](const ButtonState& b) { return b.Down(); });
+    };
+    anyDown = scrolled != 0 || anyWentDown(keys) || anyWentDown(mouse) || anyWentDown(joystick);
     scrolled = 0;
 }
 

@@ -44,6 +44,17 @@ class Input {
     static bool GetJoystickButtonUp(int button);
     // Pixels, origin at the bottom left, y up.
     static Vec2 MousePosition();
+    // The pointer is somewhere else than at the last frame.
+    static bool PointerMoved();
+    // The pointer as a fraction of the screen it moves on: (0, 0) bottom left, (1, 1) top right.
+    static Vec2 PointerViewportPoint();
+    // Pixel size of the screen the pointer moves on.
+    static Vec2 ScreenSize();
+    // On this platform the pointer can aim the gaze: one view on a screen with a mouse, not a headset's
+    // two eyes nor a phone's touch screen.
+    static bool PointerAims();
+    // A key or button went down, or the wheel turned, this frame.
+    static bool AnyInputDown();
     static AxisId Axis(std::string_view name);
     static float GetAxis(AxisId axis);
     // Looks the name up; an axis nobody defined or set reads 0.
@@ -56,6 +67,8 @@ class Input {
     void SetMouseButton(int button, bool down);
     void SetJoystickButton(int button, bool down);
     void SetPointer(Vec2 pixels);
+    void SetScreenSize(Vec2 pixels);
+    void SetPointerAims(bool value) { pointerAims = value; }
     void AddScroll(float notches);
     void SetGamepadAxis(GamepadAxis axis, float value);
     void SetAxisRaw(std::string_view name, float value);
@@ -87,6 +100,11 @@ class Input {
     std::array<ButtonState, kButtons> mouse;
     std::array<ButtonState, kButtons> joystick;
     Vec2 pointer{0, 0};
+    Vec2 lastFramePointer{0, 0};
+    Vec2 screen{1, 1};
+    bool pointerMoved = false;
+    bool pointerAims = false;
+    bool anyDown = false;
     float scrolled = 0;                         // wheel notches since the last frame
     std::array<float, kGamepadAxes> gamepad{};  // by GamepadAxis; None stays 0
     std::vector<AxisState> axes;

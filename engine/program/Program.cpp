@@ -20,6 +20,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
+#include "engine/input/Input.h"
 #include "engine/program/InputScript.h"
 #include "engine/program/NoDisplayRun.h"
 #include "engine/program/OptionParser.h"
@@ -162,7 +163,6 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     world.Get<Assets>().SetRoots(ContentRoots(options));
     SceneManager& scenes = world.Scenes();
     scenes.ReadBuildOrder();
-    scenes.SetWaitForLoads(options.fixedDt > 0);
 
     if (hooks.runMode) {
         const int code = hooks.runMode(world, options);
@@ -172,6 +172,15 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     const bool prefsGiven = !options.prefs.empty();
     std::optional<NoDisplayRun> sheetRun;
     std::unique_ptr<Platform> platform = OpenPlatform(options, world, sheetRun);
+    // A headless run, or one with a fixed frame time, is not paced by a clock: its frames are game time, and
+    // a load finishes on the same frame in every run only if it is waited for.
+    scenes.SetWaitForLoads(options.headless || options.fixedDt > 0);
+    // A headless run is a screen of the given size: scripted pointer events aim at it as a mouse would.
+    if (options.headless) {
+        Input& input = world.Get<Input>();
+        input.SetScreenSize(Vec2(static_cast<float>(options.width), static_cast<float>(options.height)));
+        input.SetPointerAims(!options.stereo);
+    }
     // A run without a display shows the journey as a first-time viewer meets it, and leaves the viewer's
     // own settings alone.
     std::optional<ScopedPrefs> throwAwayPrefs;

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Node.h"
@@ -43,6 +45,15 @@ Mat4 Camera::ProjectionMatrix(float targetAspect) const {
         return glm::ortho(-w, w, -h, h, nearClip, farClip);
     }
     return glm::perspective(glm::radians(fieldOfView), targetAspect, nearClip, farClip);
+}
+
+Vec3 Camera::ViewportPointDirection(Vec2 point, float targetAspect) const {
+    const Node& node = GetNode();
+    if (orthographic) return node.Forward();
+    const float halfHeight = std::tan(glm::radians(fieldOfView) / 2);
+    const Vec2 centred = point * 2.0f - 1.0f;
+    const Vec3 local(centred.x * halfHeight * targetAspect, centred.y * halfHeight, 1);
+    return node.TransformDirection(glm::normalize(local));
 }
 
 void Camera::SetProjectionMatrix(const Mat4& m) {

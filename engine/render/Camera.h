@@ -63,6 +63,9 @@ class Camera : public Component {
     // The aspect to use for a target of the given pixel size.
     float AspectFor(int width, int height) const;
     Mat4 ProjectionMatrix(float targetAspect) const;
+    // The world direction of the ray from the camera through a point of its view, (0, 0) at the bottom left
+    // and (1, 1) at the top right; an orthographic camera's rays all run along its forward axis.
+    Vec3 ViewportPointDirection(Vec2 point, float targetAspect) const;
     void SetProjectionMatrix(const Mat4& m);
     void ResetProjectionMatrix() { projectionOverride = false; }
     bool HasProjectionOverride() const { return projectionOverride; }

@@ -1,11 +1,19 @@
 // The closing logo.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AppTestWorld.h"
 #include "app/flow/LogoAnimation.h"
+#include "app/player/PlayerController.h"
+#include "app/scale/ScaleDemoSetup.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "quantities/Culture.h"
 
 namespace app {
 namespace {
@@ -110,6 +118,44 @@ TEST_F(LogoAnimationTest, DisablingMidAnimationStopsIt) {
     EXPECT_TRUE(universe->ActiveSelf());
     EXPECT_FALSE(quad->ActiveSelf());
     EXPECT_EQ(sphere->LocalScale(), engine::Vec3(2, 3, 4));
+}
+
+// The journey's own experience scene, started on its own, with every object of the catalog arranged.
+class JourneyLogoTest : public testing::AppTestWorld {
+  protected:
+    JourneyLogoTest() {
+        RegisterAppComponents();
+        world->Get<engine::Assets>().SetRoots({TENFOLD_SOURCE_DIR "/content", TENFOLD_BINARY_DIR "/content"});
+        world->Scenes().SetThreaded(false);
+        Mensurae::Culture::SetCurrent("en-US");
+    }
+    ~JourneyLogoTest() override { Mensurae::Culture::SetCurrentFromEnvironment(); }
+};
+
+TEST_F(JourneyLogoTest, TheClosingLogoFillsMostOfTheViewAndNothingOfTheUniverseIsDrawnOverIt) {
+    world->Scenes().LoadNow("Scale", engine::LoadMode::Single);
+    FramesUntil([] { return ScaleDemoSetup::Current()->IsArranged(); });
+    LogoAnimation* logo = world->FindFirst<LogoAnimation>();
+    ASSERT_NE(logo, nullptr);
+    logo->Animate();
+    Frames(200);
+
+    // Whatever still draws belongs to the logo or to the viewer's own rig (its fade overlay).
+    const engine::Node& logoRoot = logo->GetNode();
+    auto owned = [&](const engine::Node& node) {
+        return &node == &logoRoot || node.IsChildOf(logoRoot) || node.Name() == "Fade Overlay";
+    };
+    for (engine::MeshRenderer* renderer : world->FindAll<engine::MeshRenderer>())
+        EXPECT_TRUE(owned(renderer->GetNode())) << renderer->GetNode().Name() << " is drawn over the logo";
+    for (engine::TextMesh* text : world->FindAll<engine::TextMesh>())
+        EXPECT_TRUE(owned(text->GetNode())) << text->GetNode().Name() << " is drawn over the logo";
+
+    // The graphic, square, spans most of the 70° of the view's height from the eye.
+    const engine::Node& quad = *logo->LogoQuad;
+    const float distance = glm::length(quad.Position() - PlayerController::LookSourceCenter());
+    const float halfHeight = quad.LossyScale().y / 2;
+    const float degrees = 2 * std::atan(halfHeight / distance) * 57.29578f;
+    EXPECT_GT(degrees, 45) << "the logo spans " << degrees << " degrees";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "AppTestWorld.h"
 #include "engine/core/Node.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 
@@ -129,6 +130,34 @@ TEST_F(PlayerControllerTest, GazeFollowsTheHeadAndFallsBackWithoutAPlayerView) {
     PlayerController::SeeScale(true);
     PlayerController::WhiteBurst();
     EXPECT_TRUE(PlayerController::ViewFaded());
+}
+
+TEST_F(PlayerControllerTest, WhereThePointerAimsTheGazeIsTheRayThroughItOnceItMovesAndTurnsWithTheHead) {
+    engine::Camera& camera = AddCamera(*head, "MainCamera");
+    camera.fieldOfView = 90;
+    MakePlayer();
+    engine::Input& input = world->Get<engine::Input>();
+    input.SetScreenSize({200, 100});
+    auto near = [](engine::Vec3 a, engine::Vec3 b) { return glm::length(a - b) < 1e-4f; };
+
+    // A headset's two eyes or a phone: the pointer does not aim.
+    input.SetPointerAims(false);
+    input.SetPointer({150, 80});
+    Frames(1);
+    EXPECT_TRUE(near(PlayerController::LookDirection(), {0, 0, 1}));
+
+    // One view on a screen with a mouse: the ray through the top right corner of a 90° view, twice as wide
+    // as high, runs two units right and one up for every unit ahead.
+    input.SetPointerAims(true);
+    input.SetPointer({200, 100});
+    Frames(1);
+    EXPECT_TRUE(near(PlayerController::LookDirection(), glm::normalize(engine::Vec3(2, 1, 1))));
+    // A right-button drag turns the head, and the ray through the resting pointer turns with it.
+    input.SetPointer({100, 50});
+    Frames(1);
+    head->SetLocalEulerAngles({0, 90, 0});
+    Frames(1);
+    EXPECT_TRUE(near(PlayerController::LookDirection(), {1, 0, 0}));
 }
 
 }  // namespace

@@ -76,6 +76,39 @@ TEST_F(InputTest, PressAndReleaseBetweenFramesGiveOneDownFrameThenOneUpFrame) {
     }
 }
 
+TEST_F(InputTest, AnyPressOrWheelTurnIsAFirstInteractionForOneFrameAndAPointerMoveIsNot) {
+    for (const ButtonKind& k : kKinds) {
+        k.set(input, true);
+        world.Frame(kDt);
+        EXPECT_TRUE(Input::AnyInputDown()) << k.name;
+        world.Frame(kDt);
+        EXPECT_FALSE(Input::AnyInputDown()) << k.name << " held";
+        k.set(input, false);
+        world.Frame(kDt);
+        EXPECT_FALSE(Input::AnyInputDown()) << k.name << " released";
+    }
+    input.AddScroll(1);
+    world.Frame(kDt);
+    EXPECT_TRUE(Input::AnyInputDown());
+    input.SetPointer({10, 20});
+    world.Frame(kDt);
+    EXPECT_FALSE(Input::AnyInputDown());
+}
+
+TEST_F(InputTest, ThePointerMovesInTheFrameItChangesAndReadsAsAShareOfTheScreen) {
+    input.SetScreenSize({200, 100});
+    input.SetPointer({50, 75});
+    world.Frame(kDt);
+    EXPECT_TRUE(Input::PointerMoved());
+    EXPECT_EQ(Input::PointerViewportPoint(), Vec2(0.25f, 0.75f));
+    world.Frame(kDt);
+    EXPECT_FALSE(Input::PointerMoved());
+    // Reported again where it already is: no move.
+    input.SetPointer({50, 75});
+    world.Frame(kDt);
+    EXPECT_FALSE(Input::PointerMoved());
+}
+
 TEST_F(InputTest, ManyChangesBetweenFramesEndInTheLastReportedState) {
     for (int i = 0; i < 25; ++i) {
         input.SetKey(Key::W, true);

@@ -12,6 +12,7 @@
 #include "engine/backend/gl/GlScreenshot.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ bool DesktopPlatform::Open(const ProgramOptions& options, World& world_, std::st
     input->SetFullscreen(fullscreen);
     settings.stereo = options.stereo;
     settings.eyeDistance = options.eyeDistance;
+    // The mouse aims where one view fills the window; the two eyes of a stereo view keep the head's gaze.
+    world_.Get<Input>().SetPointerAims(!options.stereo);
     fixedDt = options.fixedDt;
     Headset& headset = world_.Get<Headset>();
     headset.SetPlatform(HeadsetPlatform::Desktop);

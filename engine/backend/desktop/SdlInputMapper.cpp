@@ -75,6 +75,7 @@ SdlInputMapper::~SdlInputMapper() {
 void SdlInputMapper::SetWindowSize(int w, int h) {
     width = std::max(w, 1);
     height = std::max(h, 1);
+    world.Get<Input>().SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
 }
 
 void SdlInputMapper::SetFullscreen(bool value) {
