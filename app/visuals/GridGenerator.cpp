@@ -31,7 +31,7 @@ void GridGenerator::OnCreate() {
 }
 
 ScalerObject& GridGenerator::CloneForPower(const ScalerObject& base, int32_t power) {
-    engine::Node& copy = GetWorld().Instantiate(base.GetNode());
+    engine::Node& copy = GetWorld().Instantiate(base.GetNode(), base.GetNode().Parent());
     // The templates wait inactive in the scene, so that they are not shown themselves.
     copy.SetActive(true);
     auto& so = *copy.GetComponent<ScalerObject>();

@@ -36,7 +36,7 @@ void ScaleMeterGenerator::Fields(engine::FieldVisitor& v) {
 void ScaleMeterGenerator::OnCreate() {
     for (const Mensurae::Unit<Mensurae::Distance>* unit : Mensurae::Mensura::GetUnits<Mensurae::Distance>()) {
         if (!Template) return;
-        engine::Node& copy = GetWorld().Instantiate(Template->GetNode());
+        engine::Node& copy = GetWorld().Instantiate(Template->GetNode(), Template->GetNode().Parent());
         // The template waits inactive in the scene, so that it is not arranged itself.
         copy.SetActive(true);
         auto& info = *copy.GetComponent<ScalerObjectInfo>();

@@ -63,11 +63,12 @@ TEST(CosmosScreenshot, GalaxiesGroupsAndTheWebShowAsManySmallPointsOfLight) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Start freeform mode from the menu, then hold the scale stick up at one magnitude a second, letting
-    // go at 17, 21 and 24 for a picture each.
+    // go at 17 (looking at the star field round the Sun), 21 and 24 for a picture each.
     std::ofstream(dir / "script.json") << R"({"events": [
         {"t": 0.5, "gazeAt": "RunFreeformMode"},
         {"t": 1.5, "mouse": 0, "down": true}, {"t": 1.6, "mouse": 0, "down": false},
         {"t": 6, "axis": "Vertical", "value": 1}, {"t": 23, "axis": "Vertical", "value": 0},
+        {"t": 23.2, "gazeAt": "The Sun's neighbourhood"}, {"t": 24.8, "gaze": [0, 0.2, 1]},
         {"t": 25, "axis": "Vertical", "value": 1}, {"t": 29, "axis": "Vertical", "value": 0},
         {"t": 31, "axis": "Vertical", "value": 1}, {"t": 34, "axis": "Vertical", "value": 0}]})";
     const struct {

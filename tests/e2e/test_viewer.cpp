@@ -89,10 +89,12 @@ class ViewerTest : public ::testing::Test {
     // The experience scene of a content copy, held at one magnitude from its first frame.
     void HoldMagnitude(const fs::path& content, float magnitude) {
         json scene = ReadJson(content / "scenes" / "Scale.json");
-        for (json& node : scene["nodes"])
-            for (json& component : node.value("components", json::array()))
+        for (json& node : scene["nodes"]) {
+            if (!node.contains("components")) continue;
+            for (json& component : node["components"])
                 if (component["type"] == "ScalerController")
                     component["fields"]["ScaleMagnitude"] = magnitude;
+        }
         Write(content / "scenes" / "Scale.json", scene.dump(1));
     }
 
@@ -116,6 +118,12 @@ TEST_F(ViewerTest, AtMagnitude21TheObservableUniverseAloneLeavesTheLowerHalfOfTh
     catalog["objects"] = only;
     Write(content / "objects.json", catalog.dump(1));
     HoldMagnitude(content, 21);
+    // The grids and meters of the viewed decade are meant to be seen; the sky behind them is what is tested.
+    json scene = ReadJson(content / "scenes" / "Scale.json");
+    json& children = scene["nodes"][0]["children"];
+    for (size_t i = children.size(); i-- > 0;)
+        if (children[i]["name"] == "Grids" || children[i]["name"] == "Meters") children.erase(i);
+    Write(content / "scenes" / "Scale.json", scene.dump(1));
     const fs::path shot = dir / "sky.png";
     const ShellResult r =
         Shell(Tenfold() + " --headless --scene Scale --size 320x180 --seconds 2.1" +
