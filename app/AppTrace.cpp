@@ -7,9 +7,12 @@
 #include "app/player/MenuController.h"
 #include "app/player/PlayerController.h"
 #include "app/scale/NarrationController.h"
+#include "app/scale/ScaleDemoSetup.h"
 #include "app/scale/ScalerController.h"
+#include "app/scale/ScalerObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Trace.h"
+#include "engine/core/World.h"
 
 namespace app {
 
@@ -19,6 +22,7 @@ struct AppTrace {
             f["scaleMagnitude"] = scaler->ScaleMagnitude;
             f["scaleSource"] = SourceName(ScalerController::ScaleSource);
         }
+        if (ScaleDemoSetup::Current()) f["visibleObjects"] = ShownObjects();
         if (ScalerDemoInit::current) f["flow"] = FlowName(*ScalerDemoInit::current);
         if (const PlayerController* player = PlayerController::current) {
             f["blackFade"] = player->_blackFadeLevel;
@@ -34,6 +38,12 @@ struct AppTrace {
             // Before the first narration the source may hold no clip to measure progress against.
             f["clipProgress"] = narration->audio->clip ? NarrationController::CurrentClipProgress() : 0.0f;
         }
+    }
+
+    static int ShownObjects() {
+        const std::vector<ScalerObject*> objects = engine::World::Current().FindAll<ScalerObject>();
+        return static_cast<int>(
+            std::count_if(objects.begin(), objects.end(), [](const ScalerObject* o) { return o->Shown(); }));
     }
 
     static std::string_view SourceName(ScalerController::ControlSource source) {

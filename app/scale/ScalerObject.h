@@ -75,6 +75,8 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     float LastScaleMagnitude() const;
     // Opacity at the last update, 0..1.
     float LastFade() const { return lastFade; }
+    // Initialised and not hidden by its size: its model, label and stick are in the scene.
+    bool Shown() const { return isInitialized && lastActive; }
     // Orders of magnitude from the viewed scale at which the object is gone: the override, else the scale
     // controller's.
     float MagnitudeCutoff() const;

@@ -1,6 +1,7 @@
 #include "engine/program/Program.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,10 +36,16 @@ constexpr const char* kNoOffscreenBuilt =
 class ProgramDriver : public FrameDriver {
   public:
     ProgramDriver(Platform& platform_, std::optional<InputScript> script_, std::ofstream* trace_,
-                  const NoDisplayRun* sheetRun_)
-        : platform(platform_), script(std::move(script_)), trace(trace_), sheetRun(sheetRun_) {}
+                  const NoDisplayRun* sheetRun_, long (*allocationCount_)())
+        : platform(platform_),
+          script(std::move(script_)),
+          trace(trace_),
+          sheetRun(sheetRun_),
+          allocationCount(allocationCount_) {}
 
     void PollInput(World& world) override {
+        frameStart = std::chrono::steady_clock::now();
+        if (allocationCount) allocationsAtStart = allocationCount();
         platform.PollInput(world);
         if (!script) return;
         // A run without a display may start its script late, once what it looks for is there.
@@ -48,12 +55,17 @@ class ProgramDriver : public FrameDriver {
     }
     void Render(World& world) override { platform.Render(world); }
     void EndFrame(World& world) override {
+        // The frame's own work ends here: presenting it may wait for the GPU or the display, and writing
+        // the trace is the measurement's, not the frame's.
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        const long allocations = allocationCount ? allocationCount() - allocationsAtStart : 0;
         platform.EndFrame(world);
-        if (trace) WriteTrace(world);
+        if (trace) WriteTrace(world, frameMs, allocations);
     }
 
   private:
-    void WriteTrace(World& world) {
+    void WriteTrace(World& world, double frameMs, long allocations) {
         nlohmann::json frame;
         frame["t"] = world.GameClock().Now();
         frame["frame"] = world.GameClock().FrameCount();
@@ -64,7 +76,10 @@ class ProgramDriver : public FrameDriver {
         frame["scenes"] = std::move(scenes);
         const RenderStats& stats = world.Get<RenderLists>().lastFrame;
         frame["drawCalls"] = stats.drawCalls;
+        frame["drawCallsPerEye"] = stats.drawCalls / std::max(stats.eyes, 1);
         frame["triangles"] = stats.triangles;
+        frame["frameMs"] = frameMs;
+        if (allocationCount) frame["allocations"] = allocations;
         FillTrace(frame);
         *trace << frame.dump() << '\n';
     }
@@ -73,6 +88,9 @@ class ProgramDriver : public FrameDriver {
     std::optional<InputScript> script;
     std::ofstream* trace;
     const NoDisplayRun* sheetRun;
+    long (*allocationCount)();
+    std::chrono::steady_clock::time_point frameStart;
+    long allocationsAtStart = 0;
 };
 
 std::vector<std::filesystem::path> ContentRoots(const ProgramOptions& options) {
@@ -182,7 +200,7 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     if (!options.audioOut.empty()) world.Get<AudioSystem>().RecordTo(options.audioOut);
     if (options.headless && !options.frames && !options.seconds) options.seconds = kDefaultHeadlessSeconds;
     ProgramDriver driver(*platform, std::move(script), trace.is_open() ? &trace : nullptr,
-                         sheetRun ? &*sheetRun : nullptr);
+                         sheetRun ? &*sheetRun : nullptr, hooks.allocationCount);
     world.SetDriver(&driver);
 
     const std::string first = options.scene.empty() ? scenes.BuildOrder().at(0) : options.scene;

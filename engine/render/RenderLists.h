@@ -30,6 +30,7 @@ struct RenderSettings {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
+    int eyes = 1;  // the views the frame was drawn for: 2 in stereo
 };
 
 class RenderLists {

@@ -62,6 +62,7 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         state.Forget();
     }
+    stats.eyes = settings.stereo ? 2 : 1;
     world.Get<RenderLists>().lastFrame = stats;
     stats = {};
     if (frame % kSweepEveryFrames == 0) Sweep();
