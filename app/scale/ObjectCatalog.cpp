@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/scale/ModelMerger.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
@@ -90,6 +91,7 @@ void ObjectCatalog::OnCreate() {
 
     engine::World& world = GetWorld();
     engine::Node& root = GetNode();
+    ModelMerger merger;
     for (const CatalogEntry& entry : entries) {
         engine::Node& node = world.CreateNode(entry.name, &root);
         node.SetLayer(root.Layer());
@@ -98,6 +100,7 @@ void ObjectCatalog::OnCreate() {
         info->Scale = entry.size;
         info->Placement = entry.placement;
         engine::InstantiateScene(world, models.at(entry.model), &node);
+        merger.Merge(world, node, entry.model);
     }
 }
 
