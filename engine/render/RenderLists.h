@@ -48,6 +48,15 @@ class RenderLists {
     void Add(Light* l);
     void Remove(Light* l);
 
+    // A text mesh going away: a backend that keeps its layout forgets it at its next sweep. Kept only while
+    // a backend draws.
+    void Retire(const TextMesh& t);
+    struct RetiredText {
+        const TextMesh* text;
+        uint64_t instanceId;
+    };
+    std::vector<RetiredText> retiredTexts;
+
     // Draws one camera at once through the backend (a no-op without one).
     void RenderNow(Camera& camera);
 

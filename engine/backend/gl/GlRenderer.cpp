@@ -43,7 +43,6 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
     ++frame;
-    labels.BeginFrame(frame);
     state.Forget();
     const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
     GlFrameBuffer& eyes = scaled ? EyeBuffer(target, settings.renderScale) : target;
@@ -313,7 +312,7 @@ void GlRenderer::Sweep() {
     meshes.Sweep();
     textures.Sweep();
     programs.Sweep();
-    labels.Sweep(frame);
+    labels.Sweep(world.Get<RenderLists>().retiredTexts);
     state.Forget();
 }
 
