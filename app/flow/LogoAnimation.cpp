@@ -39,12 +39,14 @@ void LogoAnimation::Fields(engine::FieldVisitor& v) {
 
 void LogoAnimation::OnCreate() {
     logoSphereScale = LogoSphere->LocalScale();
+    sphere = LogoSphereRenderer->Material();
+    graphic = LogoGraphicRenderer->Material();
+    for (engine::PropertyId id : {kAlphaFade, kFresnelFade})
+        sphere->SetFloat(id, sphere->GetFloat(id));
+    graphic->SetFloat(kAlphaFade, graphic->GetFloat(kAlphaFade));
 }
 
 engine::Task LogoAnimation::Anim() {
-    const std::shared_ptr<engine::Material> sphere = LogoSphereRenderer->Material();
-    const std::shared_ptr<engine::Material> graphic = LogoGraphicRenderer->Material();
-
     LogoSphere->SetActive(true);
     for (float t = 0; t < 1; t += engine::Time::DeltaTime()) {
         sphere->SetFloat(kAlphaFade, t);
@@ -66,9 +68,6 @@ engine::Task LogoAnimation::Anim() {
 }
 
 engine::Task LogoAnimation::FadeOutAnim() {
-    const std::shared_ptr<engine::Material> sphere = LogoSphereRenderer->Material();
-    const std::shared_ptr<engine::Material> graphic = LogoGraphicRenderer->Material();
-
     Universe->SetActive(true);
     for (float t = 0; t < 1; t += engine::Time::DeltaTime()) {
         sphere->SetFloat(kAlphaFade, 1 - t);

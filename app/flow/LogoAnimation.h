@@ -1,6 +1,8 @@
 #pragma once
 // The closing logo of the narrated journey: a sphere fades in in front of the universe, the universe goes
 // away behind it, and the sphere flattens into the logo graphic. Faded out again when freeform mode begins.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Types.h"
 
 namespace engine {
+class Material;
 class MeshRenderer;
 class Node;
 }  // namespace engine
@@ -43,6 +46,9 @@ class LogoAnimation : public engine::Component {
     void FlattenSphere(float amount);
 
     engine::Vec3 logoSphereScale{1, 1, 1};
+    // The renderers' own copies with their fade slots, made at creation so the animation allocates nothing.
+    std::shared_ptr<engine::Material> sphere;
+    std::shared_ptr<engine::Material> graphic;
     bool isAnimated = false;
 };
 

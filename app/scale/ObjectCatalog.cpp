@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "app/scale/ModelMerger.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
@@ -105,6 +106,7 @@ void ObjectCatalog::OnCreate() {
 
     engine::World& world = GetWorld();
     engine::Node& root = GetNode();
+    ModelMerger merger;
     for (const CatalogEntry& entry : entries) {
         engine::Node& node = world.CreateNode(entry.name, &root);
         node.SetLayer(root.Layer());
@@ -115,6 +117,7 @@ void ObjectCatalog::OnCreate() {
         info->Placement = entry.placement;
         info->MagnitudeCutoffOverride = entry.MagnitudeCutoffOverride;
         engine::InstantiateScene(world, models.at(entry.model), &node);
+        merger.Merge(world, node, entry.model);
     }
 }
 

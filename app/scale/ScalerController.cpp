@@ -78,6 +78,12 @@ void ScalerController::OnCreate() {
         throw engine::ContentError(
             engine::Assets::Current().PathOf(ScaleSoundGroup.mixer.get()), "/parameters",
             "the scale sounds need the exposed parameters \"Highpass\" and \"Lowpass\"");
+    // The particles' own material and its fade slots are made now, so the narration's cues allocate nothing.
+    if (AbstractParticleRenderer) {
+        particles = AbstractParticleRenderer->Material();
+        particles->SetFloat(kFadeEnd, particles->GetFloat(kFadeEnd));
+        particles->SetFloat(kFadeStart, particles->GetFloat(kFadeStart));
+    }
 }
 
 void ScalerController::OnTick() {
@@ -112,17 +118,15 @@ void ScalerController::FollowNarration() {
 void ScalerController::PlayClipCues() {
     const int32_t clip = NarrationController::CurrentClipIndex();
     if (clip == kParticlesOpenClip) {
-        engine::Material& particles = *AbstractParticleRenderer->Material();
-        particles.SetFloat(kFadeEnd, kNoParticleFade);
-        particles.SetFloat(kFadeStart, kNoParticleFade);
+        particles->SetFloat(kFadeEnd, kNoParticleFade);
+        particles->SetFloat(kFadeStart, kNoParticleFade);
     }
     if (clip == kParticlesCloseClip && !NarrationController::CurrentClipFinished()) {
         // The fade band closes in from 50 to 3 during the first half of the clip and stays there.
         const float p = std::clamp(NarrationController::CurrentClipProgress(), 0.0f, 1.0f);
         const float band = engine::SmoothStep(50, 3, 2 * p);
-        engine::Material& particles = *AbstractParticleRenderer->Material();
-        particles.SetFloat(kFadeEnd, band);
-        particles.SetFloat(kFadeStart, band - 2);
+        particles->SetFloat(kFadeEnd, band);
+        particles->SetFloat(kFadeStart, band - 2);
     }
     if (clip == kLogoClip && !LogoAnim->IsAnimated()) LogoAnim->Animate();
 }

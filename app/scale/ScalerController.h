@@ -4,6 +4,7 @@
 // frame task), sounds the viewer's changes, plays the narration's visual cues, handles the back key and
 // cycles two tint colours. When the narration ends it hands the scale to the viewer or returns to the menu.
 #include <cstdint>
+#include <memory>
 
 #include "engine/audio/MixerAsset.h"
 #include "engine/core/Component.h"
@@ -15,6 +16,7 @@
 
 namespace engine {
 class AudioSource;
+class Material;
 class MeshRenderer;
 }  // namespace engine
 
@@ -77,6 +79,7 @@ class ScalerController : public engine::Component {
     engine::AxisId scrollAxis;
     int highpassParameter = -1;
     int lowpassParameter = -1;
+    std::shared_ptr<engine::Material> particles;  // the particle renderer's own copy
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -40,10 +41,16 @@ constexpr const char* kNoOffscreenBuilt =
 class ProgramDriver : public FrameDriver {
   public:
     ProgramDriver(Platform& platform_, std::optional<InputScript> script_, std::ofstream* trace_,
-                  const NoDisplayRun* sheetRun_)
-        : platform(platform_), script(std::move(script_)), trace(trace_), sheetRun(sheetRun_) {}
+                  const NoDisplayRun* sheetRun_, long (*allocationCount_)())
+        : platform(platform_),
+          script(std::move(script_)),
+          trace(trace_),
+          sheetRun(sheetRun_),
+          allocationCount(allocationCount_) {}
 
     void PollInput(World& world) override {
+        frameStart = std::chrono::steady_clock::now();
+        if (allocationCount) allocationsAtStart = allocationCount();
         platform.PollInput(world);
         if (!script) return;
         // A run without a display may start its script late, once what it looks for is there.
@@ -53,12 +60,17 @@ class ProgramDriver : public FrameDriver {
     }
     void Render(World& world) override { platform.Render(world); }
     void EndFrame(World& world) override {
+        // The frame's own work ends here: presenting it may wait for the GPU or the display, and writing
+        // the trace is the measurement's, not the frame's.
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        const long allocations = allocationCount ? allocationCount() - allocationsAtStart : 0;
         platform.EndFrame(world);
-        if (trace) WriteTrace(world);
+        if (trace) WriteTrace(world, frameMs, allocations);
     }
 
   private:
-    void WriteTrace(World& world) {
+    void WriteTrace(World& world, double frameMs, long allocations) {
         nlohmann::json frame;
         frame["t"] = world.GameClock().Now();
         frame["frame"] = world.GameClock().FrameCount();
@@ -69,10 +81,13 @@ class ProgramDriver : public FrameDriver {
         frame["scenes"] = std::move(scenes);
         const RenderStats& stats = world.Get<RenderLists>().lastFrame;
         frame["drawCalls"] = stats.drawCalls;
+        frame["drawCallsPerEye"] = stats.drawCalls / std::max(stats.eyes, 1);
         frame["triangles"] = stats.triangles;
         // Where the head looks, as a heading in degrees: what a sensor or a headset turned.
         const Vec3 forward = world.Get<Headset>().HeadRotation() * Vec3(0, 0, 1);
         frame["headHeading"] = glm::degrees(std::atan2(forward.x, forward.z));
+        frame["frameMs"] = frameMs;
+        if (allocationCount) frame["allocations"] = allocations;
         FillTrace(frame);
         *trace << frame.dump() << '\n';
         // A full disk shows as a failed write sooner or later; the run stops rather than leave a short trace.
@@ -85,6 +100,9 @@ class ProgramDriver : public FrameDriver {
     std::optional<InputScript> script;
     std::ofstream* trace;
     const NoDisplayRun* sheetRun;
+    long (*allocationCount)();
+    std::chrono::steady_clock::time_point frameStart;
+    long allocationsAtStart = 0;
 };
 
 std::vector<std::filesystem::path> ContentRoots(const ProgramOptions& options) {
@@ -202,7 +220,7 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
     if (!options.audioOut.empty()) world.Get<AudioSystem>().RecordTo(options.audioOut);
     if (options.headless && !options.frames && !options.seconds) options.seconds = kDefaultHeadlessSeconds;
     ProgramDriver driver(*platform, std::move(script), trace.is_open() ? &trace : nullptr,
-                         sheetRun ? &*sheetRun : nullptr);
+                         sheetRun ? &*sheetRun : nullptr, hooks.allocationCount);
     world.SetDriver(&driver);
 
     const std::string first = options.scene.empty() ? scenes.BuildOrder().at(0) : options.scene;

@@ -24,6 +24,9 @@ struct ProgramHooks {
     // App options taking a value, passed through in ProgramOptions::extra as "name" and "value".
     std::vector<std::string> extraOptionsWithValue;
     std::vector<std::string> extraFlags;
+    // The heap allocations made so far on the calling thread, where the program counts them (a measuring
+    // build); the trace then reports each frame's own.
+    long (*allocationCount)() = nullptr;
 };
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks);

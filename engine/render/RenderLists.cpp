@@ -42,6 +42,9 @@ void RenderLists::Add(TextMesh* t) {
 void RenderLists::Remove(TextMesh* t) {
     RemoveFrom(texts, t);
 }
+void RenderLists::Retire(const TextMesh& t) {
+    if (drawCamera) retiredTexts.push_back({&t, t.InstanceId()});
+}
 void RenderLists::Add(Light* l) {
     AddTo(lights, l);
 }

@@ -30,6 +30,7 @@ struct RenderSettings {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
+    int eyes = 1;  // the views the frame was drawn for: 2 in stereo
 };
 
 class RenderLists {
@@ -46,6 +47,15 @@ class RenderLists {
     void Remove(TextMesh* t);
     void Add(Light* l);
     void Remove(Light* l);
+
+    // A text mesh going away: a backend that keeps its layout forgets it at its next sweep. Kept only while
+    // a backend draws.
+    void Retire(const TextMesh& t);
+    struct RetiredText {
+        const TextMesh* text;
+        uint64_t instanceId;
+    };
+    std::vector<RetiredText> retiredTexts;
 
     // Draws one camera at once through the backend (a no-op without one).
     void RenderNow(Camera& camera);

@@ -12,6 +12,10 @@ void TextMesh::OnDisable() {
     RenderLists::Current().Remove(this);
 }
 
+void TextMesh::OnDestroy() {
+    RenderLists::Current().Retire(*this);
+}
+
 void TextMesh::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);

@@ -31,6 +31,7 @@ class TextMesh : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     const std::string& Text() const { return text; }
     void SetText(std::string value);

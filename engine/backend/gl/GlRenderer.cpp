@@ -43,7 +43,6 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
     ++frame;
-    labels.BeginFrame(frame);
     state.Forget();
     const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
     GlFrameBuffer& eyes = scaled ? EyeBuffer(target, settings.renderScale) : target;
@@ -62,6 +61,7 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
         state.Forget();
     }
+    stats.eyes = settings.stereo ? 2 : 1;
     world.Get<RenderLists>().lastFrame = stats;
     stats = {};
     if (frame % kSweepEveryFrames == 0) Sweep();
@@ -318,7 +318,7 @@ void GlRenderer::Sweep() {
     meshes.Sweep();
     textures.Sweep();
     programs.Sweep();
-    labels.Sweep(frame);
+    labels.Sweep(world.Get<RenderLists>().retiredTexts);
     state.Forget();
 }
 

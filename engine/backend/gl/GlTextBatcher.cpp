@@ -11,7 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint64_t kForgetAfterFrames = 600;
 // Atlas pages are read through the last unit but one; the last is the texture cache's upload unit.
 constexpr int kPageUploadUnit = GlState::kTextureUnits - 2;
 
@@ -129,7 +128,6 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
         label.textVersion = text.TextVersion();
         label.style = style;
     }
-    label.lastDrawn = currentFrame;
     return label;
 }
 
@@ -183,9 +181,13 @@ void GlTextBatcher::EnsureIndices(size_t quads) {
                  indices.data(), GL_STATIC_DRAW);
 }
 
-void GlTextBatcher::Sweep(uint64_t frame) {
-    std::erase_if(labels,
-                  [frame](const auto& item) { return item.second.lastDrawn + kForgetAfterFrames < frame; });
+void GlTextBatcher::Sweep(std::vector<RenderLists::RetiredText>& retired) {
+    for (const RenderLists::RetiredText& gone : retired) {
+        const auto found = labels.find(gone.text);
+        // The address may already serve a newer label, which keeps its layout.
+        if (found != labels.end() && found->second.instanceId == gone.instanceId) labels.erase(found);
+    }
+    retired.clear();
 }
 
 }  // namespace engine

@@ -28,9 +28,9 @@ class GlTextBatcher {
     // One layout the caller keeps, placed by `toWorld` (the platform's overlays).
     void DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
                     RenderStats& stats);
-    // Forgets the layouts of labels not drawn for a while.
-    void Sweep(uint64_t frame);
-    void BeginFrame(uint64_t frame) { currentFrame = frame; }
+    // Forgets the layouts of labels that are gone; a label keeps its layout as long as it lives, so that
+    // one coming back into view costs nothing.
+    void Sweep(std::vector<RenderLists::RetiredText>& retired);
 
   private:
     struct Label {
@@ -38,7 +38,6 @@ class GlTextBatcher {
         uint64_t textVersion = 0;
         TextStyle style;
         TextLayout layout;
-        uint64_t lastDrawn = 0;
     };
     struct Visible {
         float distance;
@@ -73,7 +72,6 @@ class GlTextBatcher {
     std::vector<Visible> visible;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> pageStart;  // first quad of each page in `vertices`
-    uint64_t currentFrame = 0;
 };
 
 }  // namespace engine

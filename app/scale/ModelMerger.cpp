@@ -1,0 +1,166 @@
+#include "app/scale/ModelMerger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <limits>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/render/BuiltinMeshes.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace app {
+
+namespace {
+
+// A sphere narrower than this share of its model's extent is joined with the coarse sphere.
+constexpr float kSmallPartShare = 0.25f;
+
+const std::shared_ptr<engine::Mesh>& CoarseSphere() {
+    static const std::shared_ptr<engine::Mesh> sphere = engine::MakeSphere(12, 8);
+    return sphere;
+}
+
+bool OnlyMeshParts(const engine::Node& node) {
+    return std::all_of(node.Components().begin(), node.Components().end(), [](const engine::Component* c) {
+        return dynamic_cast<const engine::MeshHolder*>(c) || dynamic_cast<const engine::MeshRenderer*>(c);
+    });
+}
+
+bool SameGroup(const engine::Node& node, const engine::MeshRenderer& renderer,
+               const engine::Material* material, int layer) {
+    return renderer.SharedMaterial().get() == material && node.Layer() == layer;
+}
+
+engine::Mesh* MeshOf(const engine::Node& node) {
+    const auto* holder = node.GetComponent<engine::MeshHolder>();
+    return holder ? holder->mesh.get() : nullptr;
+}
+
+// Appends `part` moved by `m`, keeping the attributes of the joined mesh in step whatever the part has.
+void Append(engine::Mesh& into, const engine::Mesh& part, const engine::Mat4& m) {
+    const auto base = static_cast<uint32_t>(into.positions.size());
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(m));
+    for (size_t i = 0; i < part.positions.size(); ++i) {
+        into.positions.push_back(engine::Vec3(m * engine::Vec4(part.positions[i], 1)));
+        const engine::Vec3 n =
+            i < part.normals.size() ? normalMatrix * part.normals[i] : engine::Vec3(0, 1, 0);
+        into.normals.push_back(glm::length(n) > 0 ? glm::normalize(n) : n);
+        into.uv0.push_back(i < part.uv0.size() ? part.uv0[i] : engine::Vec2(0));
+        into.uv1.push_back(i < part.uv1.size() ? part.uv1[i] : engine::Vec2(0));
+        into.colors.push_back(i < part.colors.size() ? part.colors[i] : engine::Color::White());
+    }
+    // A mirroring transform turns the triangles inside out unless their winding turns with it.
+    const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        into.indices.push_back(base + part.indices[i]);
+        into.indices.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);
+        into.indices.push_back(base + part.indices[mirrored ? i + 1 : i + 2]);
+    }
+}
+
+// The size along the widest axis of the box around `box` moved by `m`.
+float WidestAfter(const engine::Bounds& box, const engine::Mat4& m) {
+    float widest = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        widest = std::max(widest,
+                          2 * (std::abs(m[0][axis]) * box.extents.x + std::abs(m[1][axis]) * box.extents.y +
+                               std::abs(m[2][axis]) * box.extents.z));
+    return widest;
+}
+
+void DropUnused(engine::Mesh& mesh) {
+    const auto unused = [](const auto& values, auto fill) {
+        return std::all_of(values.begin(), values.end(), [&](const auto& v) { return v == fill; });
+    };
+    if (unused(mesh.uv1, engine::Vec2(0))) mesh.uv1.clear();
+    if (unused(mesh.colors, engine::Color::White())) mesh.colors.clear();
+}
+
+}  // namespace
+
+void ModelMerger::Merge(engine::World& world, engine::Node& record, const std::string& model) {
+    std::vector<Part> parts;
+    for (engine::Node* child : record.Children())
+        CollectStatic(*child, parts);
+    auto found = joined.find(model);
+    if (found == joined.end()) found = joined.emplace(model, Build(record, parts)).first;
+    Strip(world, parts, found->second);
+    for (const Group& group : found->second) {
+        engine::Node& node =
+            world.CreateNode(group.material->name.empty() ? "Joined" : group.material->name, &record);
+        node.SetLayer(group.layer);
+        node.AddComponent<engine::MeshHolder>()->mesh = group.mesh;
+        node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(group.material);
+    }
+}
+
+void ModelMerger::CollectStatic(engine::Node& node, std::vector<Part>& parts) {
+    if (!node.ActiveSelf() || !OnlyMeshParts(node)) return;
+    auto* renderer = node.GetComponent<engine::MeshRenderer>();
+    if (renderer && MeshOf(node) && renderer->SharedMaterials().size() == 1 && renderer->SharedMaterial())
+        parts.push_back({&node, renderer});
+    for (engine::Node* child : node.Children())
+        CollectStatic(*child, parts);
+}
+
+std::vector<ModelMerger::Group> ModelMerger::Build(const engine::Node& record,
+                                                   const std::vector<Part>& parts) {
+    const engine::Mat4 toRecord = glm::inverse(record.LocalToWorld());
+    engine::Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+    for (const Part& part : parts) {
+        const engine::Mat4 m = toRecord * part.node->LocalToWorld();
+        const engine::Bounds& box = MeshOf(*part.node)->bounds;
+        const engine::Vec3 centre(m * engine::Vec4(box.center, 1));
+        const engine::Vec3 half(WidestAfter(box, m) / 2);
+        low = glm::min(low, centre - half);
+        high = glm::max(high, centre + half);
+    }
+    const engine::Vec3 span = high - low;
+    const float modelSize = parts.empty() ? 0 : std::max({span.x, span.y, span.z});
+
+    std::vector<Group> groups;
+    for (const Part& part : parts) {
+        const engine::Material* material = part.renderer->SharedMaterial().get();
+        const auto same = [&](const Part& p) {
+            return SameGroup(*p.node, *p.renderer, material, part.node->Layer());
+        };
+        // A group is made at its first part, and only when it joins more than one.
+        if (std::find_if(parts.data(), &part, same) != &part ||
+            std::count_if(parts.begin(), parts.end(), same) < 2)
+            continue;
+        Group group{part.renderer->SharedMaterial(), part.node->Layer(), std::make_shared<engine::Mesh>()};
+        for (const Part& p : parts) {
+            if (!same(p)) continue;
+            const engine::Mat4 m = toRecord * p.node->LocalToWorld();
+            const engine::Mesh* mesh = MeshOf(*p.node);
+            const float partSize = WidestAfter(mesh->bounds, m);
+            const bool small =
+                mesh == engine::BuiltinMesh("Sphere").get() && partSize < kSmallPartShare * modelSize;
+            Append(*group.mesh, small ? *CoarseSphere() : *mesh, m);
+        }
+        DropUnused(*group.mesh);
+        group.mesh->RecalculateBounds();
+        group.mesh->MarkChanged();
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+void ModelMerger::Strip(engine::World& world, const std::vector<Part>& parts,
+                        const std::vector<Group>& groups) {
+    for (const Part& part : parts) {
+        const bool joinedPart = std::any_of(groups.begin(), groups.end(), [&](const Group& g) {
+            return SameGroup(*part.node, *part.renderer, g.material.get(), g.layer);
+        });
+        if (!joinedPart) continue;
+        world.DestroyNow(*part.renderer);
+        world.DestroyNow(*part.node->GetComponent<engine::MeshHolder>());
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,126 @@
+// The static parts of a catalog model joined by material: what is joined and what stays apart, the joined
+// mesh standing where its parts stood, and the joined meshes shared by every record of the model.
+#include "app/scale/ModelMerger.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "AppTestWorld.h"
+#include "engine/core/Node.h"
+#include "engine/render/Animator.h"
+#include "engine/render/BuiltinMeshes.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace app {
+namespace {
+
+class ModelMergerTest : public testing::AppTestWorld {
+  protected:
+    engine::Node& Part(engine::Node& parent, const char* name, const char* mesh,
+                       const std::shared_ptr<engine::Material>& material, engine::Vec3 position,
+                       engine::Vec3 scale) {
+        engine::Node& node = world->CreateNode(name, &parent);
+        node.SetLocalPosition(position);
+        node.SetLocalScale(scale);
+        node.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh(mesh);
+        node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+        return node;
+    }
+
+    // A model of three small atoms and a large shell in one material, a base in another, and a turning
+    // wheel with an atom on it.
+    engine::Node& Record(const char* name) {
+        engine::Node& record = world->CreateNode(name);
+        engine::Node& model = world->CreateNode("Molecule", &record);
+        model.SetLocalPosition({0, 1, 0});
+        for (float x : {-1.0f, 0.0f, 1.0f})
+            Part(model, "Atom", "Sphere", atoms, {x, 0, 0}, engine::Vec3(0.2f));
+        Part(model, "Shell", "Sphere", atoms, {0, 0, 0}, engine::Vec3(2.5f));
+        Part(model, "Base", "Cube", base, {0, -1, 0}, {2, 0.1f, 1});
+        engine::Node& wheel = world->CreateNode("Wheel", &model);
+        wheel.AddComponent<engine::Animator>();
+        Part(wheel, "Rider", "Sphere", atoms, {0, 2, 0}, engine::Vec3(0.2f));
+        return record;
+    }
+
+    static std::vector<engine::MeshRenderer*> Renderers(const engine::Node& record) {
+        return record.GetComponentsInChildren<engine::MeshRenderer>();
+    }
+
+    std::shared_ptr<engine::Material> atoms = std::make_shared<engine::Material>();
+    std::shared_ptr<engine::Material> base = std::make_shared<engine::Material>();
+    ModelMerger merger;
+};
+
+TEST_F(ModelMergerTest, StaticPartsOfOneMaterialDrawAsOneAndTheRestStaysAsAuthored) {
+    engine::Node& record = Record("Water");
+    merger.Merge(*world, record, "test:water");
+
+    const std::vector<engine::MeshRenderer*> renderers = Renderers(record);
+    ASSERT_EQ(renderers.size(), 3u);  // the joined atoms and shell, the lone base, the wheel's rider
+    const engine::MeshRenderer* joined = nullptr;
+    for (engine::MeshRenderer* r : renderers) {
+        if (r->GetNode().Parent() == &record) joined = r;
+    }
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->SharedMaterial(), atoms);
+    EXPECT_NE(record.FindChild("Molecule/Base")->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_NE(record.FindChild("Molecule/Wheel/Rider")->GetComponent<engine::MeshRenderer>(), nullptr);
+    // The parts' nodes stay, so anchors found by name are still there.
+    EXPECT_NE(record.FindChild("Molecule/Atom"), nullptr);
+    EXPECT_EQ(record.FindChild("Molecule/Atom")->GetComponent<engine::MeshRenderer>(), nullptr);
+
+    // The atoms are small beside the model and take the coarse sphere; the shell keeps every facet.
+    const size_t full = engine::BuiltinMesh("Sphere")->TriangleCount();
+    const size_t coarse = engine::MakeSphere(12, 8)->TriangleCount();
+    EXPECT_EQ(joined->GetMesh()->TriangleCount(), 3 * coarse + full);
+    // The joined mesh fills the box the shell filled: radius 1.25 about the model's centre.
+    const engine::Bounds box = joined->WorldBounds();
+    EXPECT_NEAR(box.center.y, 1, 1e-4);
+    EXPECT_NEAR(box.extents.x, 1.25f, 1e-3);
+}
+
+TEST_F(ModelMergerTest, EveryRecordOfAModelSharesTheJoinedMeshAndKeepsItsOwnRenderer) {
+    engine::Node& first = Record("First");
+    engine::Node& second = Record("Second");
+    merger.Merge(*world, first, "test:water");
+    merger.Merge(*world, second, "test:water");
+    const auto joinedOf = [](const engine::Node& record) {
+        for (engine::MeshRenderer* r : Renderers(record))
+            if (r->GetNode().Parent() == &record) return r;
+        return static_cast<engine::MeshRenderer*>(nullptr);
+    };
+    engine::MeshRenderer* a = joinedOf(first);
+    engine::MeshRenderer* b = joinedOf(second);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetMesh(), b->GetMesh());
+    // A fade written into one record's own material leaves the other alone.
+    a->Material()->SetFloat("_Fade", 0.25f);
+    EXPECT_FLOAT_EQ(b->Material()->GetFloat("_Fade"), atoms->GetFloat("_Fade"));
+}
+
+TEST_F(ModelMergerTest, AMirroredPartStillFacesOutward) {
+    engine::Node& record = world->CreateNode("Mirror");
+    for (float x : {-1.0f, 1.0f})
+        Part(record, "Half", "Sphere", atoms, {x, 0, 0}, {-0.2f, 0.2f, 0.2f});
+    merger.Merge(*world, record, "test:mirror");
+    const std::vector<engine::MeshRenderer*> renderers = Renderers(record);
+    ASSERT_EQ(renderers.size(), 1u);
+    const engine::Mesh& mesh = *renderers[0]->GetMesh();
+    int inward = 0;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const engine::Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                           c = mesh.positions[mesh.indices[i + 2]];
+        const engine::Vec3 centre(a.x < 0 ? -1 : 1, 0, 0);
+        if (glm::dot(glm::cross(c - a, b - a), (a + b + c) / 3.0f - centre) < 0) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+}
+
+}  // namespace
+}  // namespace app
