@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "quantities/Distance.h"
+#include "tests/e2e/ProgramFolder.h"
 #include "tests/e2e/Shell.h"
 
 namespace fs = std::filesystem;
@@ -34,28 +35,9 @@ bool NarrationSpoken() {
     return ReadJson(fs::path(TENFOLD_BINARY_DIR) / "content" / "generated.json").value("narration", false);
 }
 
-class JourneyTest : public ::testing::Test {
+class JourneyTest : public ProgramFolderTest {
   protected:
-    JourneyTest() : dir(fs::temp_directory_path() / ("tenfold-journey-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~JourneyTest() override { fs::remove_all(dir); }
-
-    void Write(const fs::path& file, const std::string& text) {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    std::string Common() const { return " --prefs " + (dir / "prefs.json").string(); }
-
-    // A copy of the content to spoil.
-    fs::path CopyOfContent() {
-        const fs::path copy = dir / "content";
-        fs::copy(fs::path(TENFOLD_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
-        return copy;
-    }
-
-    fs::path dir;
+    JourneyTest() : ProgramFolderTest("tenfold-journey") {}
 };
 
 TEST_F(JourneyTest, TheNarratedJourneyFromTheMenuPlaysEveryClipAndEndsInFreeformAtOneMetre) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ProgramFolder.h"
 #include "tests/e2e/Shell.h"
 
 namespace fs = std::filesystem;
@@ -68,24 +69,10 @@ class Picture {
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels;
 };
 
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public ProgramFolderTest {
   protected:
-    ViewerTest() : dir(fs::temp_directory_path() / ("tenfold-viewer-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~ViewerTest() override { fs::remove_all(dir); }
+    ViewerTest() : ProgramFolderTest("tenfold-viewer") {}
 
-    void Write(const fs::path& file, const std::string& text) {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    std::string Common() const { return " --prefs " + (dir / "prefs.json").string(); }
-    fs::path CopyOfContent() {
-        const fs::path copy = dir / "content";
-        fs::copy(fs::path(TENFOLD_SOURCE_DIR) / "content", copy, fs::copy_options::recursive);
-        return copy;
-    }
     // The experience scene of a content copy, held at one magnitude from its first frame.
     void HoldMagnitude(const fs::path& content, float magnitude) {
         json scene = ReadJson(content / "scenes" / "Scale.json");
@@ -97,8 +84,6 @@ class ViewerTest : public ::testing::Test {
         }
         Write(content / "scenes" / "Scale.json", scene.dump(1));
     }
-
-    fs::path dir;
 };
 
 // "Start the journey" seen from the menu's eye at 1280 × 720: the item's centre stands 1 unit left, 0.3 up

@@ -276,4 +276,16 @@ void Normalise(std::vector<float>& mono, double peak) {
         v *= scale;
 }
 
+std::vector<float> WithRoom(const std::vector<float>& dry, double decay, double mix) {
+    const std::vector<float> wet = MonoReverb(dry, decay, 0.4);
+    std::vector<float> out(dry.size());
+    for (size_t i = 0; i < dry.size(); ++i)
+        out[i] = dry[i] + static_cast<float>(mix) * wet[i];
+    return out;
+}
+
+size_t Frames(double seconds) {
+    return static_cast<size_t>(std::llround(seconds * kRate));
+}
+
 }  // namespace synth

@@ -93,6 +93,11 @@ void PingPongEcho(const Stereo& in, Stereo& out, double delaySeconds, double fee
 void Reverb(const Stereo& in, Stereo& out, double decay, double damping, double gain);
 // The same on a mono signal, for the short interface sounds.
 std::vector<float> MonoReverb(const std::vector<float>& in, double decay, double damping);
+// A short sound with `mix` of its own reverberation added.
+std::vector<float> WithRoom(const std::vector<float>& dry, double decay, double mix);
+
+// The number of frames in `seconds` at the synthesiser's rate.
+size_t Frames(double seconds);
 
 // Wraps everything past `period` frames back onto the start, so a sound rendered once with its tails is a
 // loop whose end runs into its beginning exactly as the next repetition would.

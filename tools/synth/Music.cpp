@@ -105,8 +105,6 @@ class Score {
     // A slow sine with a whole number of cycles per loop, so it is where it started when the loop wraps.
     double Wave(double t, int cyclesPerLoop) const { return std::sin(kTwoPi * cyclesPerLoop * t / period); }
 
-    static size_t Frames(double seconds) { return static_cast<size_t>(std::llround(seconds * kRate)); }
-
     void Send(size_t frame, float v, Pan pan, float toEcho, float toRoom) {
         dry.Add(frame, v, pan);
         if (toEcho != 0) echo.Add(frame, v * toEcho, pan);

@@ -13,10 +13,6 @@ constexpr double kPi = 3.14159265358979323846;
 // Harmonics stop below this, so nothing aliases at 48 kHz.
 constexpr double kCeilingHz = 18000;
 
-size_t Frames(double seconds) {
-    return static_cast<size_t>(std::llround(seconds * kRate));
-}
-
 // A smooth step from a to b as x goes from 0 to 1.
 double Ease(double a, double b, double x) {
     x = std::clamp(x, 0.0, 1.0);
@@ -76,14 +72,6 @@ std::vector<float> BandNoise(double seconds, double centreHz, double q, uint64_t
 void MixInto(std::vector<float>& out, const std::vector<float>& in, size_t start, double gain) {
     for (size_t i = 0; i < in.size() && start + i < out.size(); ++i)
         out[start + i] += static_cast<float>(gain * in[i]);
-}
-
-std::vector<float> WithRoom(const std::vector<float>& dry, double decay, double mix) {
-    const std::vector<float> wet = MonoReverb(dry, decay, 0.4);
-    std::vector<float> out(dry.size());
-    for (size_t i = 0; i < dry.size(); ++i)
-        out[i] = dry[i] + static_cast<float>(mix) * wet[i];
-    return out;
 }
 
 // Normalised, rising from silence over its first 2 ms (a plucked string or a knock would click) and brought

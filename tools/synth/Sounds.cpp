@@ -12,10 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-size_t Frames(double seconds) {
-    return static_cast<size_t>(std::llround(seconds * kRate));
-}
-
 // Raised-cosine fade over the last `seconds`, ending at exactly zero.
 void FadeTail(std::vector<float>& sound, double seconds) {
     const size_t n = std::min(Frames(seconds), sound.size());
@@ -24,14 +20,6 @@ void FadeTail(std::vector<float>& sound, double seconds) {
         sound[sound.size() - n + i] *= static_cast<float>(0.5 + 0.5 * std::cos(kPi * x));
     }
     if (!sound.empty()) sound.back() = 0;
-}
-
-std::vector<float> WithRoom(const std::vector<float>& dry, double decay, double mix) {
-    const std::vector<float> wet = MonoReverb(dry, decay, 0.4);
-    std::vector<float> out(dry.size());
-    for (size_t i = 0; i < dry.size(); ++i)
-        out[i] = dry[i] + static_cast<float>(mix) * wet[i];
-    return out;
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// A fixture for tests that run the program on content of their own: a fresh folder per test program run,
+// files written into it, and a copy of the shipped content to spoil.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class ProgramFolderTest : public ::testing::Test {
+  protected:
+    explicit ProgramFolderTest(const std::string& name)
+        : dir(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~ProgramFolderTest() override { std::filesystem::remove_all(dir); }
+
+    void Write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    std::string Common() const { return " --prefs " + (dir / "prefs.json").string(); }
+
+    std::filesystem::path CopyOfContent() {
+        const std::filesystem::path copy = dir / "content";
+        std::filesystem::copy(std::filesystem::path(TENFOLD_SOURCE_DIR) / "content", copy,
+                              std::filesystem::copy_options::recursive);
+        return copy;
+    }
+
+    std::filesystem::path dir;
+};
