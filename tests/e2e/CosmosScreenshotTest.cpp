@@ -2,6 +2,8 @@
 // the frame holds many separate small points of light, not a few large blobs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,7 +61,9 @@ BrightRegions CountBrightRegions(const engine::Texture2D& image) {
 }
 
 TEST(CosmosScreenshot, GalaxiesGroupsAndTheWebShowAsManySmallPointsOfLight) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "tenfold_cosmos_screenshots";
+    // A folder of this run alone: another build may run the same test at the same time.
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("tenfold_cosmos_screenshots-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     // Start freeform mode from the menu, then hold the scale stick up at one magnitude a second, letting
