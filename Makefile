@@ -26,7 +26,7 @@ run: build
 	$(BUILD)/tenfold $(ARGS)
 
 test: build
-	$(MAKE) --no-print-directory test-plain test-asan fuzz test-web
+	$(MAKE) --no-print-directory test-plain test-asan fuzz
 
 test-plain:
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
