@@ -6,7 +6,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
+
+// A JSON file, or null when it cannot be opened.
+inline nlohmann::json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return in ? nlohmann::json::parse(in) : nlohmann::json();
+}
+
+// A trace file's frames, one JSON object a line.
+inline std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> frames;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        frames.push_back(nlohmann::json::parse(line));
+    return frames;
+}
 
 class ProgramFolderTest : public ::testing::Test {
   protected:

@@ -25,11 +25,6 @@ using nlohmann::json;
 
 namespace {
 
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return in ? json::parse(in) : json();
-}
-
 // Builds that only run tests may leave the narration unspoken.
 bool NarrationSpoken() {
     return ReadJson(fs::path(TENFOLD_BINARY_DIR) / "content" / "generated.json").value("narration", false);
@@ -53,10 +48,7 @@ TEST_F(JourneyTest, TheNarratedJourneyFromTheMenuPlaysEveryClipAndEndsInFreeform
               " --input " + (dir / "script.json").string() + " --trace " + traceFile.string());
     ASSERT_EQ(r.code, 0) << r.output;
 
-    std::vector<json> frames;
-    std::ifstream in(traceFile);
-    for (std::string line; std::getline(in, line);)
-        frames.push_back(json::parse(line));
+    const std::vector<json> frames = ReadTrace(traceFile);
     ASSERT_FALSE(frames.empty());
 
     // Every clip, each once and in order, and when each began.
@@ -137,10 +129,7 @@ TEST_F(JourneyTest, BackInTheExperienceStartedOnItsOwnOpensTheMenuWhichStartsFre
               " --input " + (dir / "script.json").string() + " --trace " + traceFile.string());
     ASSERT_EQ(r.code, 0) << r.output;
 
-    std::vector<json> frames;
-    std::ifstream in(traceFile);
-    for (std::string line; std::getline(in, line);)
-        frames.push_back(json::parse(line));
+    const std::vector<json> frames = ReadTrace(traceFile);
     ASSERT_FALSE(frames.empty());
     bool menuShown = false;
     for (const json& f : frames) {

@@ -20,19 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return in ? json::parse(in) : json();
-}
-
-std::vector<json> ReadTrace(const fs::path& file) {
-    std::vector<json> frames;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        frames.push_back(json::parse(line));
-    return frames;
-}
-
 // An RGB screenshot and the share of a rectangle's pixels brighter than a level, or their mean brightness.
 class Picture {
   public:
