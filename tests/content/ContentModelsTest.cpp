@@ -14,6 +14,7 @@
 #include "app/scale/ObjectCatalog.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -95,6 +96,8 @@ TEST_F(ContentModels, EveryCatalogEntryHasItsModel) {
 // part must fade with the object.
 TEST_F(ContentModels, EveryModelBuildsStandsOnTheFloorAtAboutOneUnitAndFades) {
     for (const std::string& path : ContentFiles("models", ".prefab.json")) {
+        // Generated clouds draw their layout from the shared random source: the same layout in every run.
+        Random::Seed(1);
         Node* root = Build(path);
         if (!root) continue;
         const auto renderers = root->GetComponentsInChildren<MeshRenderer>(true);
