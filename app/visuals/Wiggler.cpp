@@ -1,5 +1,8 @@
 #include "app/visuals/Wiggler.h"
 
+#include <cmath>
+
+#include "engine/core/MathUtil.h"
 #include "engine/core/Node.h"
 #include "engine/core/PerlinNoise.h"
 #include "engine/core/Time.h"
@@ -33,13 +36,35 @@ void Wiggler::OnStart() {
     StartSegment(origPos, engine::Vec3(0));
 }
 
+namespace {
+
+// The sine and cosine of half a step between frames. A step is a quarter of the way from one noise sample
+// to the next, and the samples change slowly, so the angle is nearly always small: below an eighth of a
+// turn the series up to x⁹ and x¹⁰ are exact to the float; a wider step goes to the library.
+engine::SinCosPair SmallAngleSinCos(float x) {
+    constexpr float kEighthTurn = 0.7853982f;
+    if (!(std::abs(x) <= kEighthTurn)) return {std::sin(x), std::cos(x)};
+    const float x2 = x * x;
+    // Taylor coefficients 1/n! with alternating signs.
+    const float sin =
+        x * (1 + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+    const float cos =
+        1 + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 - x2 * (1.0f / 3628800)))));
+    return {sin, cos};
+}
+
+}  // namespace
+
 void Wiggler::StartSegment(engine::Vec3 degrees, engine::Vec3 stepDegrees) {
     const engine::Vec3 half = glm::radians(degrees) * 0.5f;
     const engine::Vec3 halfStep = glm::radians(stepDegrees) * 0.5f;
     sinHalf = glm::sin(half);
     cosHalf = glm::cos(half);
-    sinHalfStep = glm::sin(halfStep);
-    cosHalfStep = glm::cos(halfStep);
+    for (int axis = 0; axis < 3; ++axis) {
+        const engine::SinCosPair step = SmallAngleSinCos(halfStep[axis]);
+        sinHalfStep[axis] = step.sin;
+        cosHalfStep[axis] = step.cos;
+    }
 }
 
 // Inline: it runs on three frames of every four.

@@ -15,11 +15,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/PerlinNoise.h"
+#include "engine/core/SlabPool.h"
 #include "engine/core/Types.h"
 
 namespace app {
 
-class Wiggler : public engine::Component {
+class Wiggler : public engine::Component, public engine::PooledAllocation<Wiggler> {
   public:
     static constexpr int32_t SAMPLE_FREQUENCY = 4;
 

@@ -27,11 +27,6 @@ const float* Gradient(uint32_t ix, uint32_t rowHash) {
     return kGradients[Mix((ix & kPeriodMask) + rowHash) & 7u];
 }
 
-// A gradient dotted with the offset (dx, dy) from its lattice point.
-float Dot(const float* g, float dx, float dy) {
-    return g[0] * dx + g[1] * dy;
-}
-
 // Quintic fade: its first and second derivatives vanish at the lattice, so the noise has no creases.
 float Fade(float t) {
     return t * t * t * (t * (t * 6 - 15) + 10);
@@ -61,20 +56,31 @@ PerlinNoiseRow::PerlinNoiseRow(float y)
 PerlinNoiseColumn::PerlinNoiseColumn(float x)
     : finite(std::isfinite(x)), cell(Cell(x)), fx(finite ? x - std::floor(x) : 0), fadeX(Fade(fx)) {}
 
-float PerlinNoiseRow::operator()(const PerlinNoiseColumn& column) const {
-    if (!finite || !column.finite) return 0.5f;
-    if (column.cell != cachedCell) {
-        const uint32_t ix = column.cell;
-        corners = {Gradient(ix, bottomHash), Gradient(ix + 1, bottomHash), Gradient(ix, topHash),
-                   Gradient(ix + 1, topHash)};
-        cachedCell = ix;
+void PerlinNoiseRow::CacheCell(const PerlinNoiseColumn& column) const {
+    if (!finite || !column.finite) {
+        // Never matches a cell, so the next finite column caches its own.
+        cachedCell = UINT32_MAX;
+        constant = 0.5f;
+        slope = fadedConstant = fadedSlope = 0;
+        return;
     }
-    const float fx = column.fx;
-    const float fadeX = column.fadeX;
-    const float bottom = Mixf(Dot(corners[0], fx, fy), Dot(corners[1], fx - 1, fy), fadeX);
-    const float top = Mixf(Dot(corners[2], fx, fy - 1), Dot(corners[3], fx - 1, fy - 1), fadeX);
-    const float n = Mixf(bottom, top, fadeY);
-    return 0.5f + n * kDiagonal;  // n/(2·√½): the full ±√½ swing maps onto 0..1
+    const uint32_t ix = column.cell;
+    const float* g00 = Gradient(ix, bottomHash);
+    const float* g10 = Gradient(ix + 1, bottomHash);
+    const float* g01 = Gradient(ix, topHash);
+    const float* g11 = Gradient(ix + 1, topHash);
+    // Each corner's dot product is linear in fx: Dot(g, fx − dx, fy − dy) = g.x·fx + (g.y·(fy − dy) − g.x·dx).
+    // The mixes along x by fade(fx) and along y by fade(fy) keep that form, so the cell's noise is
+    // a + b·fx + fade(fx)·(c + d·fx). The final scale maps the full ±√½ swing onto 0..1.
+    const float left = Mixf(g00[1] * fy, g01[1] * (fy - 1), fadeY);
+    const float right = Mixf(g10[1] * fy - g10[0], g11[1] * (fy - 1) - g11[0], fadeY);
+    const float leftSlope = Mixf(g00[0], g01[0], fadeY);
+    const float rightSlope = Mixf(g10[0], g11[0], fadeY);
+    constant = 0.5f + left * kDiagonal;
+    slope = leftSlope * kDiagonal;
+    fadedConstant = (right - left) * kDiagonal;
+    fadedSlope = (rightSlope - leftSlope) * kDiagonal;
+    cachedCell = ix;
 }
 
 float PerlinNoise(float x, float y) {
