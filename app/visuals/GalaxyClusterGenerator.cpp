@@ -1,6 +1,7 @@
 #include "app/visuals/GalaxyClusterGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,56 @@ namespace {
 float DistanceSquared(engine::Vec3 a, engine::Vec3 b) {
     const engine::Vec3 d = a - b;
     return glm::dot(d, d);
+}
+
+// The galaxies, the filaments' jitter and the colours are cut from single random words, several coarse
+// values to a word: a cluster or a filament needs no more than a thousand steps across it, the colour
+// wheel no more than two thousand, and one draw instead of three to six per value is most of what a
+// billboard costs to build.
+
+// The `bits` bits of `word` from bit `shift` up, spread over 0..1 with both ends included.
+float Field(uint32_t word, int shift, int bits) {
+    const uint32_t top = (1u << bits) - 1;
+    return static_cast<float>((word >> shift) & top) / static_cast<float>(top);
+}
+
+// Uniform inside the unit ball: x, y and z from ten bits each of one word, drawn again while outside. The
+// ten-bit steps are odd multiples of 1/1023, so no point is the centre itself.
+engine::Vec3 CoarseInsideUnitBall() {
+    for (;;) {
+        const uint32_t word = engine::Random::Bits();
+        const engine::Vec3 p =
+            engine::Vec3(Field(word, 22, 10), Field(word, 12, 10), Field(word, 2, 10)) * 2.0f - 1.0f;
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+// Uniform on the unit sphere from one word, with no second draw: a height uniform in -1..1 cuts the sphere
+// in rings of equal area, and an angle uniform round the ring.
+engine::Vec3 CoarseOnUnitSphere() {
+    constexpr float kFullTurn = 6.2831853f;
+    const uint32_t word = engine::Random::Bits();
+    const float y = Field(word, 16, 16) * 2.0f - 1.0f;
+    const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
+    const engine::SinCosPair around = engine::SinCos(Field(word, 0, 16) * kFullTurn);
+    return {ring * around.sin, y, ring * around.cos};
+}
+
+// The colour wheel in hue steps, as what each channel lacks of white at full saturation and brightness. A
+// hue's colour is linear in both, so a pale colour is b·(1 − s·lack): no sector search per billboard.
+constexpr uint32_t kHueBits = 11;
+using HueWheel = std::array<engine::Vec3, size_t{1} << kHueBits>;
+const HueWheel& HueLacks() {
+    static const HueWheel wheel = [] {
+        HueWheel lacks{};
+        for (size_t i = 0; i < lacks.size(); ++i) {
+            const float hue = static_cast<float>(i) / static_cast<float>(lacks.size());
+            const engine::Color c = engine::HSBColor{hue, 1, 1, 1}.ToColor();
+            lacks[i] = engine::Vec3(1 - c.r, 1 - c.g, 1 - c.b);
+        }
+        return lacks;
+    }();
+    return wheel;
 }
 
 }  // namespace
@@ -67,9 +118,8 @@ void GalaxyClusterGenerator::AddClusters(std::vector<engine::Vec3>& centres) {
         centres.push_back(centre);
         for (int i = 0; i < n; ++i) {
             // Half of the points that fall in the inner half are drawn again, which thins the core.
-            engine::Vec3 q = engine::Random::InsideUnitSphere();
-            if (glm::length(q) < 0.5f && engine::Random::Value() < 0.5f)
-                q = engine::Random::InsideUnitSphere();
+            engine::Vec3 q = CoarseInsideUnitBall();
+            if (glm::dot(q, q) < 0.25f && engine::Random::Value() < 0.5f) q = CoarseInsideUnitBall();
             particlePositions.push_back(centre + q * r);
         }
     }
@@ -104,10 +154,11 @@ void GalaxyClusterGenerator::AddFilaments(const std::vector<engine::Vec3>& centr
 
 void GalaxyClusterGenerator::AddFilament(engine::Vec3 from, engine::Vec3 to, float length) {
     const int k = static_cast<int>(length * ClusterConnectionDensity);
+    const engine::Vec3 along = to - from;
+    const float jitter = length * 0.1f;
     for (int l = 0; l < k; ++l) {
         const float t = engine::SmoothStep(0.15f, 0.85f, static_cast<float>(l) / static_cast<float>(k));
-        const engine::Vec3 point = from + (to - from) * t;
-        particlePositions.push_back(point + engine::Random::OnUnitSphere() * length * 0.1f);
+        particlePositions.push_back(from + along * t + CoarseOnUnitSphere() * jitter);
     }
 }
 
@@ -118,10 +169,13 @@ void GalaxyClusterGenerator::NextBillboard() {
     currentParticle = count == 0 ? -1 : (currentParticle + 1 < count ? currentParticle + 1 : 0);
     partPosition =
         currentParticle >= 0 ? particlePositions[static_cast<size_t>(currentParticle)] : engine::Vec3(0);
-    const float h = engine::Random::Range(0.0f, 1.0f);
-    const float s = engine::Random::Range(0.05f, 0.4f);
-    const float b = engine::Random::Range(0.5f, 1.0f);
-    partColor = engine::HSBColor{h, s, b, 1}.ToColor();
+    // Hue, saturation in 0.05..0.4 and brightness in 0.5..1 from one word.
+    const uint32_t word = engine::Random::Bits();
+    const engine::Vec3 lack = HueLacks()[word >> (32 - kHueBits)];
+    const float s = 0.05f + 0.35f * Field(word, 11, 10);
+    const float b = 0.5f + 0.5f * Field(word, 0, 11);
+    const engine::Vec3 rgb = b * (1.0f - s * lack);
+    partColor = {rgb.x, rgb.y, rgb.z, 1};
 }
 
 }  // namespace app

@@ -69,8 +69,8 @@ void PerlinNoiseRow::CacheCell(const PerlinNoiseColumn& column) const {
     const float* g10 = Gradient(ix + 1, bottomHash);
     const float* g01 = Gradient(ix, topHash);
     const float* g11 = Gradient(ix + 1, topHash);
-    // Each corner's dot product is linear in fx: Dot(g, fx − dx, fy − dy) = g.x·fx + (g.y·(fy − dy) − g.x·dx).
-    // The mixes along x by fade(fx) and along y by fade(fy) keep that form, so the cell's noise is
+    // Each corner's dot product is linear in fx: Dot(g, fx − dx, fy − dy) = g.x·fx + (g.y·(fy − dy) −
+    // g.x·dx). The mixes along x by fade(fx) and along y by fade(fy) keep that form, so the cell's noise is
     // a + b·fx + fade(fx)·(c + d·fx). The final scale maps the full ±√½ swing onto 0..1.
     const float left = Mixf(g00[1] * fy, g01[1] * (fy - 1), fadeY);
     const float right = Mixf(g10[1] * fy - g10[0], g11[1] * (fy - 1) - g11[0], fadeY);

@@ -23,7 +23,8 @@ class Random {
     }
     // Uniform in min..max, both ends included; min when the bounds are equal.
     static float Range(float min, float max) {
-        // Rounding in min + (max − min)·v can land a hair outside the bounds; the clamp keeps the range closed.
+        // Rounding in min + (max − min)·v can land a hair outside the bounds; the clamp keeps the range
+        // closed.
         const float v = min + (max - min) * Value();
         return std::clamp(v, std::min(min, max), std::max(min, max));
     }
@@ -33,6 +34,9 @@ class Random {
         if (span >= 0) return static_cast<int>(min + int64_t{Below(static_cast<uint32_t>(span))});
         return static_cast<int>(min - int64_t{Below(static_cast<uint32_t>(-span))});
     }
+
+    // One raw 32-bit word, for a caller that cuts several coarse values out of a single draw.
+    static uint32_t Bits() { return Next(); }
 
     static Vec3 InsideUnitSphere() {
         // Rejection from the enclosing cube needs no trigonometry, so results match across math libraries.
