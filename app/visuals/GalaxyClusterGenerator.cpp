@@ -24,10 +24,13 @@ float DistanceSquared(engine::Vec3 a, engine::Vec3 b) {
 // wheel no more than two thousand, and one draw instead of three to six per value is most of what a
 // billboard costs to build.
 
-// The `bits` bits of `word` from bit `shift` up, spread over 0..1 with both ends included.
-float Field(uint32_t word, int shift, int bits) {
-    const uint32_t top = (1u << bits) - 1;
-    return static_cast<float>((word >> shift) & top) / static_cast<float>(top);
+// The `bits` bits of `word` from bit `shift` up, spread over 0..1 with both ends included (to a float's
+// rounding: a multiplication, where a division would cost as much as a draw).
+template <int shift, int bits>
+float Field(uint32_t word) {
+    constexpr uint32_t top = (1u << bits) - 1;
+    constexpr float step = 1.0f / static_cast<float>(top);
+    return static_cast<float>((word >> shift) & top) * step;
 }
 
 // Uniform inside the unit ball: x, y and z from ten bits each of one word, drawn again while outside. The
@@ -36,7 +39,7 @@ engine::Vec3 CoarseInsideUnitBall() {
     for (;;) {
         const uint32_t word = engine::Random::Bits();
         const engine::Vec3 p =
-            engine::Vec3(Field(word, 22, 10), Field(word, 12, 10), Field(word, 2, 10)) * 2.0f - 1.0f;
+            engine::Vec3(Field<22, 10>(word), Field<12, 10>(word), Field<2, 10>(word)) * 2.0f - 1.0f;
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
@@ -46,9 +49,9 @@ engine::Vec3 CoarseInsideUnitBall() {
 engine::Vec3 CoarseOnUnitSphere() {
     constexpr float kFullTurn = 6.2831853f;
     const uint32_t word = engine::Random::Bits();
-    const float y = Field(word, 16, 16) * 2.0f - 1.0f;
+    const float y = Field<16, 16>(word) * 2.0f - 1.0f;
     const float ring = std::sqrt(std::max(0.0f, 1.0f - y * y));
-    const engine::SinCosPair around = engine::SinCos(Field(word, 0, 16) * kFullTurn);
+    const engine::SinCosPair around = engine::SinCos(Field<0, 16>(word) * kFullTurn);
     return {ring * around.sin, y, ring * around.cos};
 }
 
@@ -172,8 +175,8 @@ void GalaxyClusterGenerator::NextBillboard() {
     // Hue, saturation in 0.05..0.4 and brightness in 0.5..1 from one word.
     const uint32_t word = engine::Random::Bits();
     const engine::Vec3 lack = HueLacks()[word >> (32 - kHueBits)];
-    const float s = 0.05f + 0.35f * Field(word, 11, 10);
-    const float b = 0.5f + 0.5f * Field(word, 0, 11);
+    const float s = 0.05f + 0.35f * Field<11, 10>(word);
+    const float b = 0.5f + 0.5f * Field<0, 11>(word);
     const engine::Vec3 rgb = b * (1.0f - s * lack);
     partColor = {rgb.x, rgb.y, rgb.z, 1};
 }

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "CloudTestWorld.h"
+#include "engine/core/HSBColor.h"
 #include "engine/core/Random.h"
 
 namespace app {
@@ -80,6 +83,32 @@ TEST_F(GalaxyClusterGeneratorTest, ClustersAreJoinedByFilamentsToTheirNeighbours
         EXPECT_NEAR(glm::length(positions[i]), 1, 1e-5);
     // The mesh is those centres in that order.
     EXPECT_EQ(Centres(MeshOf(generator)), positions);
+}
+
+// Brightness 0.5..1 and saturation 0.05..0.4, as hue, saturation and brightness: the largest channel is
+// the brightness, and the smallest falls short of it by the saturation's share.
+TEST_F(GalaxyClusterGeneratorTest, EveryBillboardIsAPaleColourAndTheColoursSpreadRoundTheWheel) {
+    engine::Random::Seed(47);
+    const std::vector<engine::Color>& colours = MeshOf(MakeClusters(6)).colors;
+    std::vector<int> perSector(6, 0);
+    float palest = 1, deepest = 0;
+    for (size_t v = 0; v < colours.size(); v += 4) {
+        const engine::Color c = colours[v];
+        const float max = std::max({c.r, c.g, c.b});
+        const float saturation = (max - std::min({c.r, c.g, c.b})) / max;
+        SCOPED_TRACE("billboard " + std::to_string(v / 4));
+        EXPECT_GE(max, 0.5f - 1e-6f);
+        EXPECT_LE(max, 1.0f + 1e-6f);
+        EXPECT_GE(saturation, 0.05f - 1e-5f);
+        EXPECT_LE(saturation, 0.4f + 1e-5f);
+        palest = std::min(palest, saturation);
+        deepest = std::max(deepest, saturation);
+        ++perSector[std::min(static_cast<size_t>(engine::HSBColor::FromColor(c).h * 6), size_t{5})];
+    }
+    EXPECT_LT(palest, 0.1f);
+    EXPECT_GT(deepest, 0.35f);
+    for (size_t sector = 0; sector < 6; ++sector)
+        EXPECT_GT(perSector[sector], 0) << "no colour in sector " << sector;
 }
 
 TEST_F(GalaxyClusterGeneratorTest, FewerThanThreeClustersOrCentresThatAllCoincideBuildNoFilaments) {

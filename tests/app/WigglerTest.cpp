@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "AppTestWorld.h"
+#include "app/AppComponents.h"
 #include "engine/core/Node.h"
 #include "engine/core/PerlinNoise.h"
 
@@ -51,26 +54,42 @@ TEST_F(WigglerTest, WigglersStartedOneAfterAnotherSampleOnSpreadFrames) {
     EXPECT_EQ(moved, firstMove);
 }
 
+// Small steps, as authored wigglers take, and steps of more than a quarter turn between frames.
 TEST_F(WigglerTest, EachFrameStepsAQuarterOfTheWayFromThePreviousSampleToTheLatest) {
-    const engine::Vec3 extents{10, 20, 30};
-    const Wiggler& wiggler = Make(extents, 0.7f);  // the first: phase 1, samples on frames 3, 7, 11...
-    auto sample = [&](double time) {
-        const float t = 0.5f + static_cast<float>(time) * 0.7f;
-        return engine::Vec3((2 * engine::PerlinNoise(t, 3 - 5) - 1) * extents.x,
-                            (2 * engine::PerlinNoise(t, 3) - 1) * extents.y,
-                            (2 * engine::PerlinNoise(t, 3 + 5) - 1) * extents.z);
+    struct Case {
+        const char* name;
+        engine::Vec3 extents;
+        float speed;
     };
-    engine::Vec3 from(0), to(0);
-    for (int frame = 1; frame <= 16; ++frame) {
-        Frames(1);
-        const int phase = (frame + 1) % 4;
-        if (phase == 0) {
-            from = to;
-            to = sample(world->GameClock().Now());
+    for (const Case& c : {Case{"gentle", {10, 20, 30}, 0.7f}, Case{"wild", {900, 1400, 2000}, 9}}) {
+        SCOPED_TRACE(c.name);
+        ResetSharedState();
+        const Wiggler& wiggler =
+            Make(c.extents, c.speed);  // the first: phase 1, samples on frames 3, 7, 11...
+        auto sample = [&](double time) {
+            const float t = 0.5f + static_cast<float>(time) * c.speed;
+            return engine::Vec3((2 * engine::PerlinNoise(t, 3 - 5) - 1) * c.extents.x,
+                                (2 * engine::PerlinNoise(t, 3) - 1) * c.extents.y,
+                                (2 * engine::PerlinNoise(t, 3 + 5) - 1) * c.extents.z);
+        };
+        engine::Vec3 from(0), to(0);
+        float widest = 0;
+        for (int frame = 1; frame <= 16; ++frame) {
+            Frames(1);
+            const int phase = (frame + 1) % 4;
+            if (phase == 0) {
+                from = to;
+                to = sample(world->GameClock().Now());
+                const engine::Vec3 step = glm::abs(to - from) / 4.0f;
+                widest = std::max({widest, step.x, step.y, step.z});
+            }
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            EXPECT_TRUE(AtAngles(wiggler.GetNode(),
+                                 kAuthored + from + (to - from) * (0.25f * static_cast<float>(phase))));
         }
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_TRUE(AtAngles(wiggler.GetNode(),
-                             kAuthored + from + (to - from) * (0.25f * static_cast<float>(phase))));
+        if (c.speed > 1) {
+            EXPECT_GT(widest, 90) << "no axis stepped more than a quarter turn in a frame";
+        }
     }
 }
 
