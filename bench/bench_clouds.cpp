@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "app/visuals/GalaxyGenerator.h"
 #include "app/visuals/OrbitBody.h"
 #include "app/visuals/OrbitController.h"
+#include "app/visuals/RotateAtObject.h"
 #include "app/visuals/Spinner.h"
 #include "app/visuals/Wiggler.h"
 #include "engine/Engine.h"
@@ -336,6 +338,22 @@ void OrbitBodies(benchmark::State& state) {
         false);
 }
 BENCHMARK(OrbitBodies)->Unit(benchmark::kMicrosecond);
+
+// Without a player the eye is at the origin: every node turns to face away from it.
+void RotateAtObjects(benchmark::State& state) {
+    AnimatorFrames(
+        state,
+        [](engine::World& w) {
+            for (int i = 0; i < kNodes; ++i) {
+                engine::Node& node = w.CreateNode("n");
+                const auto f = static_cast<float>(i);
+                node.SetLocalPosition({std::sin(f) * 10, 1 + static_cast<float>(i % 5), std::cos(f) * 10});
+                node.AddComponent<app::RotateAtObject>();
+            }
+        },
+        false);
+}
+BENCHMARK(RotateAtObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
