@@ -20,6 +20,8 @@
 
 namespace app {
 
+// Pooled: thousands of wigglers tick every frame, and from a slab they lie one after another in the order
+// the tick loop visits them.
 class Wiggler : public engine::Component, public engine::PooledAllocation<Wiggler> {
   public:
     static constexpr int32_t SAMPLE_FREQUENCY = 4;

@@ -1,7 +1,6 @@
 #pragma once
 // Two-dimensional gradient noise: smooth, deterministic, in 0..1 with 0.5 at whole-number points.
 // The pattern repeats every 65536 units along each axis.
-#include <array>
 #include <cstdint>
 
 namespace engine {

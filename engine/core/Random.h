@@ -23,8 +23,7 @@ class Random {
     }
     // Uniform in min..max, both ends included; min when the bounds are equal.
     static float Range(float min, float max) {
-        // Rounding in min + (max − min)·v can land a hair outside the bounds; the clamp keeps the range
-        // closed.
+        // Rounding in min + (max − min)·v can land a hair outside the bounds; the clamp keeps the range closed.
         const float v = min + (max - min) * Value();
         return std::clamp(v, std::min(min, max), std::max(min, max));
     }
