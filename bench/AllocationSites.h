@@ -1,0 +1,94 @@
+#pragma once
+// Where a frame's allocations are made: the call stack of every allocation on the recording thread, kept
+// in a fixed ring so that recording allocates nothing itself. A measuring program asks for the stacks of
+// one frame's allocations by their numbers in the thread's count (see AllocationCounter.h), and writes
+// them as "module+offset" addresses, which addr2line turns into code lines.
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "bench/AllocationCounter.h"
+
+namespace bench {
+
+inline constexpr int kAllocationStackDepth = 32;
+
+struct AllocationSite {
+    long sequence = 0;  // the allocation's number in its thread's count; 0 for none yet
+    int depth = 0;
+    std::array<void*, kAllocationStackDepth> frames{};
+};
+
+class AllocationSites {
+  public:
+    // Starts keeping the stacks of the calling thread's allocations.
+    static void RecordOnThisThread() {
+        // The first stack walk loads the unwinder, which allocates: done here, outside any frame.
+        void* warm[kDepth];
+        backtrace(warm, kDepth);
+        recordingThread = true;
+        allocationObserver = &Record;
+    }
+
+    // The thread's allocation count, remembered as the end of the span the next question is about.
+    static long MarkCount() {
+        markedCount = ThreadAllocations();
+        return markedCount;
+    }
+
+    // The distinct stacks of the last `count` allocations before the mark, each with how often it came.
+    static nlohmann::json BeforeMark(long count) {
+        std::map<std::string, int> stacks;
+        for (long sequence = markedCount - count + 1; sequence <= markedCount; ++sequence) {
+            const Site& site = ring[sequence % kCapacity];
+            ++stacks[site.sequence == sequence ? Describe(site) : std::string("(overwritten)")];
+        }
+        nlohmann::json sites = nlohmann::json::array();
+        for (const auto& [stack, times] : stacks)
+            sites.push_back({{"count", times}, {"stack", stack}});
+        return sites;
+    }
+
+  private:
+    static constexpr int kDepth = kAllocationStackDepth;
+    static constexpr long kCapacity = 1 << 16;
+    using Site = AllocationSite;
+
+    static void Record(long sequence) {
+        if (!recordingThread || walking) return;
+        walking = true;
+        Site& site = ring[sequence % kCapacity];
+        site.sequence = sequence;
+        site.depth = backtrace(site.frames.data(), kDepth);
+        walking = false;
+    }
+
+    // The stack from the allocator outwards, each return address as its module and offset in it.
+    static std::string Describe(const Site& site) {
+        std::string text;
+        for (int i = 0; i < site.depth; ++i) {
+            Dl_info info{};
+            char line[512];
+            if (dladdr(site.frames[i], &info) && info.dli_fname)
+                std::snprintf(line, sizeof line, "%s+0x%lx ", info.dli_fname,
+                              static_cast<unsigned long>(static_cast<char*>(site.frames[i]) -
+                                                         static_cast<char*>(info.dli_fbase)));
+            else
+                std::snprintf(line, sizeof line, "?+%p ", site.frames[i]);
+            text += line;
+        }
+        return text;
+    }
+
+    static inline thread_local bool recordingThread = false;
+    static inline thread_local bool walking = false;
+    static inline long markedCount = 0;
+    static inline std::array<Site, kCapacity> ring{};
+};
+
+}  // namespace bench
