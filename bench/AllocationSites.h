@@ -43,6 +43,8 @@ class AllocationSites {
 
     // The distinct stacks of the last `count` allocations before the mark, each with how often it came.
     static nlohmann::json BeforeMark(long count) {
+        // The answer's own allocations would overwrite the stacks it is reading.
+        answering = true;
         std::map<std::string, int> stacks;
         for (long sequence = markedCount - count + 1; sequence <= markedCount; ++sequence) {
             const Site& site = ring[sequence % kCapacity];
@@ -51,6 +53,7 @@ class AllocationSites {
         nlohmann::json sites = nlohmann::json::array();
         for (const auto& [stack, times] : stacks)
             sites.push_back({{"count", times}, {"stack", stack}});
+        answering = false;
         return sites;
     }
 
@@ -60,16 +63,20 @@ class AllocationSites {
     using Site = AllocationSite;
 
     static void Record(long sequence) {
-        if (!recordingThread || walking) return;
-        walking = true;
+        if (!recordingThread || answering) return;
         Site& site = ring[sequence % kCapacity];
         site.sequence = sequence;
+        site.depth = 0;
+        // The unwinder may allocate while it reads a stack: that allocation keeps no stack of its own.
+        if (reading) return;
+        reading = true;
         site.depth = backtrace(site.frames.data(), kDepth);
-        walking = false;
+        reading = false;
     }
 
     // The stack from the allocator outwards, each return address as its module and offset in it.
     static std::string Describe(const Site& site) {
+        if (site.depth == 0) return "(made while a stack was read)";
         std::string text;
         for (int i = 0; i < site.depth; ++i) {
             Dl_info info{};
@@ -86,7 +93,8 @@ class AllocationSites {
     }
 
     static inline thread_local bool recordingThread = false;
-    static inline thread_local bool walking = false;
+    static inline thread_local bool reading = false;
+    static inline thread_local bool answering = false;
     static inline long markedCount = 0;
     static inline std::array<Site, kCapacity> ring{};
 };
