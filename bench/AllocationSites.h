@@ -3,14 +3,18 @@
 // in a fixed ring so that recording allocates nothing itself. A measuring program asks for the stacks of
 // one frame's allocations by their numbers in the thread's count (see AllocationCounter.h), and writes
 // them as "module+offset" addresses, which addr2line turns into code lines.
-#include <dlfcn.h>
 #include <execinfo.h>
+#include <link.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 
@@ -45,10 +49,11 @@ class AllocationSites {
     static nlohmann::json BeforeMark(long count) {
         // The answer's own allocations would overwrite the stacks it is reading.
         answering = true;
+        const std::vector<Module> modules = LoadedModules();
         std::map<std::string, int> stacks;
         for (long sequence = markedCount - count + 1; sequence <= markedCount; ++sequence) {
             const Site& site = ring[sequence % kCapacity];
-            ++stacks[site.sequence == sequence ? Describe(site) : std::string("(overwritten)")];
+            ++stacks[site.sequence == sequence ? Describe(site, modules) : std::string("(overwritten)")];
         }
         nlohmann::json sites = nlohmann::json::array();
         for (const auto& [stack, times] : stacks)
@@ -74,20 +79,46 @@ class AllocationSites {
         reading = false;
     }
 
+    // Where each loaded module's code and data lie, found without symbol lookups (which scan a library's
+    // whole symbol table for every address).
+    struct Module {
+        uintptr_t start, end, base;
+        std::string file;
+    };
+
+    static std::vector<Module> LoadedModules() {
+        std::vector<Module> modules;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+                auto& list = *static_cast<std::vector<Module>*>(out);
+                const std::string file = info->dlpi_name && *info->dlpi_name
+                                             ? info->dlpi_name
+                                             : std::filesystem::read_symlink("/proc/self/exe").string();
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                    if (segment.p_type != PT_LOAD) continue;
+                    const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                    list.push_back({start, start + segment.p_memsz, info->dlpi_addr, file});
+                }
+                return 0;
+            },
+            &modules);
+        return modules;
+    }
+
     // The stack from the allocator outwards, each return address as its module and offset in it.
-    static std::string Describe(const Site& site) {
+    static std::string Describe(const Site& site, const std::vector<Module>& modules) {
         if (site.depth == 0) return "(made while a stack was read)";
         std::string text;
         for (int i = 0; i < site.depth; ++i) {
-            Dl_info info{};
-            char line[512];
-            if (dladdr(site.frames[i], &info) && info.dli_fname)
-                std::snprintf(line, sizeof line, "%s+0x%lx ", info.dli_fname,
-                              static_cast<unsigned long>(static_cast<char*>(site.frames[i]) -
-                                                         static_cast<char*>(info.dli_fbase)));
-            else
-                std::snprintf(line, sizeof line, "?+%p ", site.frames[i]);
-            text += line;
+            const auto address = reinterpret_cast<uintptr_t>(site.frames[i]);
+            const auto module = std::ranges::find_if(
+                modules, [address](const Module& m) { return address >= m.start && address < m.end; });
+            char line[64];
+            std::snprintf(
+                line, sizeof line, "+0x%lx ",
+                static_cast<unsigned long>(module != modules.end() ? address - module->base : address));
+            text += (module != modules.end() ? module->file : std::string("?")) + line;
         }
         return text;
     }
