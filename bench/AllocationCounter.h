@@ -22,10 +22,14 @@ namespace bench {
 inline std::atomic<long> allocations{0};
 // The calling thread's own; a frame's work runs on the main thread.
 inline thread_local long threadAllocations = 0;
+// Told of each allocation with its number in the thread's count, when a program wants to know where its
+// allocations are made (AllocationSites.h).
+inline void (*allocationObserver)(long threadSequence) = nullptr;
 
 inline void CountAllocation() {
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
+    if (allocationObserver) allocationObserver(threadAllocations);
 }
 
 inline long ThreadAllocations() {

@@ -57,6 +57,8 @@ void InfoCard::OnCreate() {
 }
 
 void InfoCard::OnTick() {
+    const ScaleDemoSetup* setup = ScaleDemoSetup::Current();
+    if (!cardsPrepared && setup && setup->IsArranged()) PrepareCards(*setup);
     ScalerObject* looked = LookedAt();
     if (looked != candidate.Get()) {
         candidate = looked;
@@ -93,21 +95,37 @@ ScalerObject* InfoCard::LookedAt() const {
     return nearest;
 }
 
+// The cards are written while the scene is set up, before the viewer sees it, so that showing one later
+// costs no formatting and no allocation: the text mesh is given room for the longest. The catalog is made
+// beside the card when the scene loads.
+void InfoCard::PrepareCards(const ScaleDemoSetup& setup) {
+    cardsPrepared = true;
+    const ObjectCatalog* catalog = GetWorld().FindFirst<ObjectCatalog>();
+    if (!catalog) return;
+    const auto metric = SettingsManager::UnitGroupsOf(UnitSystem::Metric);
+    const auto imperial = SettingsManager::UnitGroupsOf(UnitSystem::Imperial);
+    size_t longest = 0;
+    for (const engine::Ref<ScalerObject>& object : setup.ArrangedObjects()) {
+        const CatalogEntry* entry = object ? catalog->EntryNamed(object->Name) : nullptr;
+        if (!entry || cards.contains(object->Name)) continue;
+        const std::string& card = cards[object->Name] = InfoCardText(*entry, *metric, *imperial);
+        longest = std::max(longest, card.size());
+    }
+    if (Text) Text->ReserveText(longest);
+}
+
 void InfoCard::Show(ScalerObject* object) {
-    // The catalog is made beside the card when the scene loads; it is looked for once it is needed.
-    if (!catalog) catalog = GetWorld().FindFirst<ObjectCatalog>();
-    const CatalogEntry* entry = object && catalog ? catalog->EntryNamed(object->Name) : nullptr;
-    shown = entry ? object : nullptr;
+    const auto card = object ? cards.find(object->Name) : cards.end();
+    const bool listed = card != cards.end();
+    shown = listed ? object : nullptr;
     // Made by the arrangement rather than read from the catalog (the meter sticks): no card to show.
-    unlisted = entry ? nullptr : object;
+    unlisted = listed ? nullptr : object;
     if (!Text) return;
-    Text->GetNode().SetActive(entry != nullptr);
-    if (!entry) return;
-    const std::string card = InfoCardText(*entry, *SettingsManager::UnitGroupsOf(UnitSystem::Metric),
-                                          *SettingsManager::UnitGroupsOf(UnitSystem::Imperial));
+    Text->GetNode().SetActive(listed);
+    if (!listed) return;
     // The text is laid out centred on its node, so the node stands half the card's width further out.
-    halfWidth = 0.5f * kAdvancePerCharacter * Text->fontSize * static_cast<float>(LongestLine(card));
-    Text->SetText(card);
+    halfWidth = 0.5f * kAdvancePerCharacter * Text->fontSize * static_cast<float>(LongestLine(card->second));
+    Text->SetText(card->second);
 }
 
 // Beside the object, to the viewer's right of it at its middle height, turned to the viewer and scaled

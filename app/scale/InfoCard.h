@@ -7,6 +7,7 @@
 //
 // Template: the component on a node whose child holds the card's TextMesh (the `Text` field).
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -18,7 +19,7 @@ class TextMesh;
 
 namespace app {
 
-class ObjectCatalog;
+class ScaleDemoSetup;
 class ScalerObject;
 
 class InfoCard : public engine::Component {
@@ -38,6 +39,7 @@ class InfoCard : public engine::Component {
     void OnTick() override;
 
   private:
+    void PrepareCards(const ScaleDemoSetup& setup);
     bool InView(const ScalerObject& object, float& angle) const;
     ScalerObject* LookedAt() const;
     void Show(ScalerObject* object);
@@ -46,7 +48,10 @@ class InfoCard : public engine::Component {
     engine::Ref<ScalerObject> candidate;
     engine::Ref<ScalerObject> shown;
     engine::Ref<ScalerObject> unlisted;  // the object last looked at long enough that has no catalog entry
-    engine::Ref<ObjectCatalog> catalog;
+    // Each arranged object's card by the object's name, written once the arrangement is there; an object
+    // the catalog does not list has none.
+    std::unordered_map<std::string, std::string> cards;
+    bool cardsPrepared = false;
     float gazed = 0;
     float halfWidth = 0;  // the shown card's half width in its own units
 

@@ -1,5 +1,7 @@
 #include "app/scale/NarrationController.h"
 
+#include <algorithm>
+
 #include "app/player/SettingsManager.h"
 #include "app/scale/NarrationSmoothing.h"
 #include "engine/audio/AudioClip.h"
@@ -35,6 +37,14 @@ const std::vector<NarrationController::Mark>& NarrationController::CurrentMarks(
     static const std::vector<Mark> none;
     const auto clip = static_cast<size_t>(current->narrationClip);
     return clip < current->ClipMarks.size() ? current->ClipMarks[clip] : none;
+}
+
+size_t NarrationController::MostMarksInAClip() {
+    size_t most = 0;
+    if (current)
+        for (const auto& marks : current->ClipMarks)
+            most = std::max(most, marks.size());
+    return most;
 }
 
 void NarrationController::StartNarration() {

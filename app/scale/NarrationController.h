@@ -51,6 +51,8 @@ class NarrationController : public engine::Component {
     static float CurrentClipSeconds();
     // The objects the clip being played names; empty when it names none.
     static const std::vector<Mark>& CurrentMarks();
+    // The most objects any one clip names.
+    static size_t MostMarksInAClip();
 
     // Starts clip 0, held until the flow lets it go on.
     static void StartNarration();

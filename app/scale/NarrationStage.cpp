@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "app/scale/NarrationController.h"
 #include "app/scale/ScaleDemoSetup.h"
@@ -22,9 +21,9 @@ void NarrationStage::Fields(engine::FieldVisitor& v) {
 void NarrationStage::OnTick() {
     ReleaseRings();
     const ScaleDemoSetup* setup = ScaleDemoSetup::Current();
-    if (!setup || !setup->IsArranged() || !NarrationController::NarrationRunning() ||
-        NarrationController::CurrentClipFinished())
-        return;
+    if (!setup || !setup->IsArranged()) return;
+    if (!indexed) IndexRingObjects(*setup);
+    if (!NarrationController::NarrationRunning() || NarrationController::CurrentClipFinished()) return;
     if (NarrationController::CurrentClipIndex() != resolvedClip) ResolveCues();
     const float now = NarrationController::CurrentClipSeconds();
     // A ring holds an object it has just shown until another of its members is due; of two members due,
@@ -37,18 +36,26 @@ void NarrationStage::OnTick() {
         Turn(*cue, setup->FrontHeading(), now, engine::Time::DeltaTime());
 }
 
-// Names are matched once per clip; objects that are not on a ring are not turned.
+// The arrangement is made once and kept, so its ring members are indexed by name once, as soon as it is
+// there, and room is made for the cues of the longest clip: starting a clip then allocates nothing.
+// Objects that are not on a ring are not turned.
+void NarrationStage::IndexRingObjects(const ScaleDemoSetup& setup) {
+    for (const auto& so : setup.ArrangedObjects())
+        if (so && !so->Placement.FixedPositionOnly && !so->Placement.StayInFrontPlayer)
+            ringObjects.emplace(so->Name, so);
+    cues.reserve(NarrationController::MostMarksInAClip());
+    held.reserve(NarrationController::MostMarksInAClip());
+    indexed = true;
+}
+
+// Names are matched once per clip.
 void NarrationStage::ResolveCues() {
     resolvedClip = NarrationController::CurrentClipIndex();
     cues.clear();
-    std::unordered_map<std::string, ScalerObject*> byName;
-    for (const auto& so : ScaleDemoSetup::Current()->ArrangedObjects())
-        if (so && !so->Placement.FixedPositionOnly && !so->Placement.StayInFrontPlayer)
-            byName.emplace(so->Name, so.Get());
     for (const NarrationController::Mark& mark : NarrationController::CurrentMarks()) {
-        auto found = byName.find(mark.object);
-        if (found == byName.end()) continue;
-        ScalerObject* object = found->second;
+        auto found = ringObjects.find(mark.object);
+        ScalerObject* object = found == ringObjects.end() ? nullptr : found->second.Get();
+        if (!object) continue;
         ScalerObject* ring = object->AngleOffsetSource ? object->AngleOffsetSource.Get() : object;
         cues.push_back({mark.seconds, object, ring});
     }

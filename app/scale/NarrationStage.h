@@ -4,6 +4,8 @@
 // little before an object is named until a little after, its ring stops spinning and turns until that
 // object stands ahead of where the viewer faced when the journey began; then the ring spins on from there.
 // Outside the narration the rings are left alone.
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 namespace app {
 
+class ScaleDemoSetup;
 class ScalerObject;
 
 class NarrationStage : public engine::Component {
@@ -36,11 +39,15 @@ class NarrationStage : public engine::Component {
         engine::Ref<ScalerObject> ring;  // the member that spins the object's ring
     };
 
+    void IndexRingObjects(const ScaleDemoSetup& setup);
     void ResolveCues();
     void Choose(const Cue& cue);
     void Turn(const Cue& cue, float front, float now, float dt) const;
     void ReleaseRings();
 
+    // The arranged objects that stand on a ring, by name.
+    std::unordered_map<std::string, engine::Ref<ScalerObject>> ringObjects;
+    bool indexed = false;
     int32_t resolvedClip = -1;
     std::vector<Cue> cues;
     // The rings turned this frame, each with the cue it turns to.

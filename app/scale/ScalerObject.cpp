@@ -165,10 +165,10 @@ void ScalerObject::Initialize() {
 engine::Bounds ScalerObject::MeasureModel() const {
     engine::Bounds box;
     bool first = true;
-    for (const engine::MeshRenderer* r : objectHolder->GetComponentsInChildren<engine::MeshRenderer>()) {
-        box = first ? r->WorldBounds() : Encapsulate(box, r->WorldBounds());
+    objectHolder->ForEachComponentInChildren<engine::MeshRenderer>([&](const engine::MeshRenderer& r) {
+        box = first ? r.WorldBounds() : Encapsulate(box, r.WorldBounds());
         first = false;
-    }
+    });
     return box;
 }
 

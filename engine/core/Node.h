@@ -99,6 +99,10 @@ class Node final : public Object {
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls f(T&) for each component GetComponentsInChildren would list, in the same order, without
+    // making the list: for per-frame walks.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<Component*>& Components() const { return components; }

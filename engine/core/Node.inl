@@ -40,13 +40,19 @@ T* Node::GetComponentInChildren(bool includeInactive) const {
     return found;
 }
 
+template <class T, class F>
+void Node::ForEachComponentInChildren(F&& f, bool includeInactive) const {
+    VisitDescendants<T>(includeInactive, [&f](const Node& n) {
+        for (Component* c : n.components)
+            if (auto* typed = dynamic_cast<T*>(c); typed && !c->destroyed) f(*typed);
+        return true;
+    });
+}
+
 template <class T>
 std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    VisitDescendants<T>(includeInactive, [&found](const Node& n) {
-        n.GetComponents(found);
-        return true;
-    });
+    ForEachComponentInChildren<T>([&found](T& c) { found.push_back(&c); }, includeInactive);
     return found;
 }
 

@@ -16,9 +16,9 @@ void TextMesh::OnDestroy() {
     RenderLists::Current().Retire(*this);
 }
 
-void TextMesh::SetText(std::string value) {
+void TextMesh::SetText(std::string_view value) {
     if (value == text) return;
-    text = std::move(value);
+    text.assign(value);
     ++textVersion;
 }
 

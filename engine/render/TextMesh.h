@@ -4,6 +4,7 @@
 // 36 points, the size unmarked text has; the colour's alpha fades the whole label.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
@@ -34,7 +35,10 @@ class TextMesh : public Component {
     void OnDestroy() override;
 
     const std::string& Text() const { return text; }
-    void SetText(std::string value);
+    // Copied into the text's own storage, which is kept: a text no longer than any set before, or than
+    // the room reserved, allocates nothing.
+    void SetText(std::string_view value);
+    void ReserveText(size_t bytes) { text.reserve(bytes); }
     Color GetColor() const { return color; }
     void SetColor(Color value);
 

@@ -10,6 +10,15 @@ namespace engine {
 void GlDrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum,
                          uint32_t cullingMask) {
     seen.clear();
+    // Room for every listed renderer, made when the list grows rather than in a frame that happens to see
+    // more than any before.
+    if (seen.capacity() < renderers.size()) {
+        seen.reserve(renderers.size());
+        instanceable.reserve(renderers.size());
+        opaque.reserve(renderers.size());
+        transparent.reserve(renderers.size());
+        instances.reserve(renderers.size());
+    }
     for (const MeshRenderer* r : renderers) {
         if (!((cullingMask >> r->GetNode().Layer()) & 1u) || !r->IsActiveAndEnabled() || !r->GetMesh())
             continue;

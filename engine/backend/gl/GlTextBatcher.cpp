@@ -72,6 +72,7 @@ void GlTextBatcher::DrawLayout(const TextLayout& layout, const Mat4& toWorld, Co
 
 void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
     vertices.clear();
+    vertices.reserve(4 * laidOutQuads);
     pageStart.assign(atlas.Pages().size() + 1, 0);
     for (size_t page = 0; page < atlas.Pages().size(); ++page) {
         pageStart[page] = static_cast<uint32_t>(vertices.size() / 4);
@@ -84,7 +85,9 @@ void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
 
     UploadPages();
     state.BindVertexArray(vao);
-    EnsureIndices(quads);
+    // Room for every label drawn at once (as for the vertices above), made in the frame that lays a label
+    // out, which allocates anyway, rather than in one that happens to show more labels than any before.
+    EnsureIndices(std::max(quads, laidOutQuads));
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
@@ -104,6 +107,7 @@ void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
 
 void GlTextBatcher::Collect(const std::vector<TextMesh*>& texts, const CameraView& view) {
     visible.clear();
+    visible.reserve(texts.size());
     for (const TextMesh* text : texts) {
         if (!text->IsActiveAndEnabled() || text->GetColor().a <= 0 || text->Text().empty()) continue;
         const Node& node = text->GetNode();
@@ -123,7 +127,9 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
     if (label.instanceId != text.InstanceId() || label.textVersion != text.TextVersion() ||
         label.style.fontSize != style.fontSize || label.style.alignment != style.alignment ||
         label.style.lineSpacing != style.lineSpacing) {
+        laidOutQuads -= label.layout.quads.size();
         LayOutRichText(text.Text(), style, atlas, label.layout);
+        laidOutQuads += label.layout.quads.size();
         label.instanceId = text.InstanceId();
         label.textVersion = text.TextVersion();
         label.style = style;
@@ -185,7 +191,10 @@ void GlTextBatcher::Sweep(std::vector<RenderLists::RetiredText>& retired) {
     for (const RenderLists::RetiredText& gone : retired) {
         const auto found = labels.find(gone.text);
         // The address may already serve a newer label, which keeps its layout.
-        if (found != labels.end() && found->second.instanceId == gone.instanceId) labels.erase(found);
+        if (found != labels.end() && found->second.instanceId == gone.instanceId) {
+            laidOutQuads -= found->second.layout.quads.size();
+            labels.erase(found);
+        }
     }
     retired.clear();
 }

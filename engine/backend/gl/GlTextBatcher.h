@@ -69,6 +69,7 @@ class GlTextBatcher {
     };
     std::vector<PageTexture> pageTextures;
     std::unordered_map<const TextMesh*, Label> labels;
+    size_t laidOutQuads = 0;  // the glyphs of every label's layout
     std::vector<Visible> visible;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> pageStart;  // first quad of each page in `vertices`
