@@ -4,7 +4,8 @@
 // asked (Camera::Render), through the function this renderer installs in the world's render lists. Per
 // camera: the renderers it sees, their before-render hooks, clear and sky box, the opaque pass, the
 // transparent pass back to front, then all its labels in one batch. After the cameras, what the listed
-// renderers will need on the GPU is made a little each frame, so that their first draw finds it there.
+// renderers and labels will need on the GPU is made a little each frame, so that their first draw finds it
+// there.
 #include <array>
 #include <memory>
 #include <span>
@@ -101,9 +102,9 @@ class GlRenderer {
     GlMeshCache meshes{state};
     GlTextureCache textures{state};
     GlMaterialBinder binder{state, textures};
-    GlResourcePreparer preparer{programs, meshes, textures};
     SdfFontAtlas atlas;
     GlTextBatcher labels{state, atlas};
+    GlResourcePreparer preparer{programs, meshes, textures, labels};
     std::shared_ptr<Shader> textShader;
     std::shared_ptr<Mesh> skyCube;
     std::shared_ptr<Mesh> panelQuad;

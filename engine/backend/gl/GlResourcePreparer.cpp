@@ -2,20 +2,17 @@
 
 namespace engine {
 
-void GlResourcePreparer::Prepare(const std::vector<MeshRenderer*>& renderers,
-                                 std::chrono::microseconds budget) {
-    if (settled && settledCount == renderers.size()) return;
-    settled = false;
-    const auto start = std::chrono::steady_clock::now();
-    // Only a whole lap within one call vouches for every renderer listed now; one cut short by the budget
-    // goes on from the same place the next frame.
-    for (size_t visited = 0; visited < renderers.size(); ++visited) {
-        if (next >= renderers.size()) next = 0;
-        PrepareRenderer(*renderers[next++]);
-        if (std::chrono::steady_clock::now() - start > budget) return;
-    }
-    settled = true;
-    settledCount = renderers.size();
+void GlResourcePreparer::Prepare(const RenderLists& lists, std::chrono::microseconds budget) {
+    const PreparationLap::Clock::time_point deadline = PreparationLap::Clock::now() + budget;
+    rendererLap.Walk(lists.renderers, deadline, [this](const MeshRenderer& renderer) {
+        PrepareRenderer(renderer);
+        return true;
+    });
+    if (PreparationLap::Clock::now() > deadline) return;
+    labelLap.Walk(lists.texts, deadline,
+                  [this, deadline](const TextMesh& text) { return labels.Prepare(text, deadline); });
+    // The atlas pages go up once the labels listed now are laid out, not after every glyph.
+    if (labelLap.Resting(lists.texts.size())) labels.UploadPages();
 }
 
 void GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {

@@ -39,6 +39,7 @@ class SdfFontAtlas {
     SdfFontAtlas& operator=(const SdfFontAtlas&) = delete;
 
     const GlyphInfo& Glyph(char32_t codePoint);
+    bool Has(char32_t codePoint) const { return glyphs.contains(codePoint); }
     // The kerning between two glyphs, in em (negative pulls them together).
     float Kerning(const GlyphInfo& left, const GlyphInfo& right) const;
     const FontMetrics& Metrics() const { return face.Metrics(); }
