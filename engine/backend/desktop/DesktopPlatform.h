@@ -27,6 +27,7 @@ class DesktopPlatform : public Platform {
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
     void PollInput(World& world) override;
     void Render(World& world) override;
+    void PrepareFirstFrame(World&) override { renderer->PrepareAll(); }
 
   private:
     bool OpenGl(const ProgramOptions& options, std::string& error);

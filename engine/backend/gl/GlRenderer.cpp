@@ -73,9 +73,17 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
     world.Get<RenderLists>().lastFrame = stats;
     stats = {};
     if (frame % kSweepEveryFrames == 0) Sweep();
+    PrepareUntil(PreparationLap::Clock::now() + kPreparationBudget);
+}
+
+void GlRenderer::PrepareAll() {
+    PrepareUntil(PreparationLap::Clock::time_point::max());
+}
+
+void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
     const RenderLists& lists = world.Get<RenderLists>();
     if (!lists.texts.empty()) programs.Get(TextShader());
-    preparer.Prepare(lists, kPreparationBudget);
+    preparer.Prepare(lists, deadline);
 }
 
 GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens) {

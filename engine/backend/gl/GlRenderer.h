@@ -62,6 +62,9 @@ class GlRenderer {
     // A small panel of rich text in the middle of `target` (of each eye, in stereo), over whatever is there:
     // the platform's screens.
     void DrawPanel(GlFrameBuffer& target, std::string_view text, bool stereo);
+    // Makes at once what the listed renderers and labels need on the GPU: before the first frame, which
+    // would otherwise rasterise, upload and compile all of it while it is shown.
+    void PrepareAll();
 
   private:
     // A stereo pair is culled once, when its first eye draws, for both eyes; the second eye draws what the
@@ -93,6 +96,7 @@ class GlRenderer {
     void DrawEyes(GlFrameBuffer& eyes, const GlFrameBuffer& target, const FrameSettings& settings);
     int PlaceEyes(const GlFrameBuffer& eyes, const GlFrameBuffer& target, const FrameSettings& settings);
     GlFrameBuffer& EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens);
+    void PrepareUntil(PreparationLap::Clock::time_point deadline);
     void SortCameras();
     void Sweep();
 

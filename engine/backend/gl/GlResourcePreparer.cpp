@@ -2,8 +2,7 @@
 
 namespace engine {
 
-void GlResourcePreparer::Prepare(const RenderLists& lists, std::chrono::microseconds budget) {
-    const PreparationLap::Clock::time_point deadline = PreparationLap::Clock::now() + budget;
+void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline) {
     rendererLap.Walk(lists.renderers, deadline, [this](const MeshRenderer& renderer) {
         PrepareRenderer(renderer);
         return true;

@@ -4,7 +4,7 @@
 // those programs sample, and the labels' layouts with their glyphs in the atlas. A scene whose objects sit
 // hidden for a while (behind a black view, on a layer no camera shows yet, faded out) then appears without
 // the frame that rasterises, uploads and compiles everything at once. Each frame spends at most a budget of
-// time, renderers first, then labels.
+// time, renderers first, then labels; before the first frame, everything there is.
 #include <chrono>
 #include <vector>
 
@@ -23,7 +23,7 @@ class GlResourcePreparer {
                        GlTextBatcher& labels_)
         : programs(programs_), meshes(meshes_), textures(textures_), labels(labels_) {}
 
-    void Prepare(const RenderLists& lists, std::chrono::microseconds budget);
+    void Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline);
 
   private:
     void PrepareRenderer(const MeshRenderer& renderer);

@@ -22,6 +22,7 @@ class OffscreenPlatform : public Platform {
     bool QuitRequested() const override { return false; }
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
     void Render(World& world) override;
+    void PrepareFirstFrame(World&) override { renderer->PrepareAll(); }
 
     // The last frame's pixels, four bytes each, rows from the bottom.
     const std::vector<uint8_t>& ReadFrame();

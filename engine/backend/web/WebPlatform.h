@@ -28,6 +28,7 @@ class WebPlatform : public Platform {
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
     void PollInput(World& world) override;
     void Render(World& world) override;
+    void PrepareFirstFrame(World&) override { renderer->PrepareAll(); }
     void EndFrame(World& world) override;
 
   private:
