@@ -8,10 +8,13 @@ void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock
         return true;
     });
     if (PreparationLap::Clock::now() > deadline) return;
-    labelLap.Walk(lists.texts, deadline,
-                  [this, deadline](const TextMesh& text) { return labels.Prepare(text, deadline); });
+    const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
+        return labels.Prepare(text, deadline);
+    });
     // The atlas pages go up once the labels listed now are laid out, not after every glyph.
-    if (labelLap.Resting(lists.texts.size())) labels.UploadPages();
+    if (laidOut) labels.UploadPages();
+    if (labelLap.Resting(lists.texts.size()) && PreparationLap::Clock::now() < deadline)
+        labels.PrepareCommonGlyphs(deadline);
 }
 
 void GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {

@@ -4,7 +4,8 @@
 // those programs sample, and the labels' layouts with their glyphs in the atlas. A scene whose objects sit
 // hidden for a while (behind a black view, on a layer no camera shows yet, faded out) then appears without
 // the frame that rasterises, uploads and compiles everything at once. Each frame spends at most a budget of
-// time, renderers first, then labels; before the first frame, everything there is.
+// time, renderers first, then labels, then the glyphs most labels are made of, for labels not made yet;
+// before the first frame, everything there is.
 #include <chrono>
 #include <vector>
 

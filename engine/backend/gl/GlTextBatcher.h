@@ -35,6 +35,9 @@ class GlTextBatcher {
     bool Prepare(const TextMesh& text, std::chrono::steady_clock::time_point deadline);
     // Sends the atlas pages that gained glyphs since they were last sent.
     void UploadPages();
+    // Rasterises the glyphs most labels are made of until `deadline`, going on at the next call, and sends
+    // the pages once all are in: labels made later (a scene shown as soon as it is up) then find them there.
+    void PrepareCommonGlyphs(std::chrono::steady_clock::time_point deadline);
     // Forgets the layouts of labels that are gone; a label keeps its layout as long as it lives, so that
     // one coming back into view costs nothing.
     void Sweep(std::vector<RenderLists::RetiredText>& retired);
@@ -69,6 +72,7 @@ class GlTextBatcher {
     PropertyId mainTexture{"_MainTex"};
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     size_t indexQuads = 0;
+    bool commonGlyphsSent = false;
     struct PageTexture {
         GLuint texture = 0;
         uint64_t version = ~0ull;

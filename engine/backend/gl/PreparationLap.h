@@ -13,21 +13,22 @@ class PreparationLap {
     using Clock = std::chrono::steady_clock;
 
     // `prepare(item)` answers whether it finished the item; one that ran out of time is taken up first at
-    // the next call. The walk stops once `deadline` has passed.
+    // the next call. The walk stops once `deadline` has passed. Answers whether this call finished the lap.
     template <class T, class Prepare>
-    void Walk(const std::vector<T*>& items, Clock::time_point deadline, Prepare&& prepare) {
-        if (Resting(items.size())) return;
+    bool Walk(const std::vector<T*>& items, Clock::time_point deadline, Prepare&& prepare) {
+        if (Resting(items.size())) return false;
         settled = false;
         // Only a whole lap within one call vouches for every item listed now; one cut short goes on from the
         // same place the next frame.
         for (size_t visited = 0; visited < items.size(); ++visited) {
             if (next >= items.size()) next = 0;
-            if (!prepare(*items[next])) return;
+            if (!prepare(*items[next])) return false;
             ++next;
-            if (Clock::now() > deadline) return;
+            if (Clock::now() > deadline) return false;
         }
         settled = true;
         settledCount = items.size();
+        return true;
     }
 
     bool Resting(size_t count) const { return settled && settledCount == count; }
