@@ -15,6 +15,7 @@
 
 #include "engine/backend/gl/CameraView.h"
 #include "engine/backend/gl/GlDrawList.h"
+#include "engine/backend/gl/GlDrawRehearsal.h"
 #include "engine/backend/gl/GlFrameBuffer.h"
 #include "engine/backend/gl/GlLensPass.h"
 #include "engine/backend/gl/GlMaterialBinder.h"
@@ -108,7 +109,8 @@ class GlRenderer {
     GlMaterialBinder binder{state, textures};
     SdfFontAtlas atlas;
     GlTextBatcher labels{state, atlas};
-    GlResourcePreparer preparer{programs, meshes, textures, labels};
+    GlDrawRehearsal rehearsal{state, binder, cameraSerial};
+    GlResourcePreparer preparer{programs, meshes, textures, labels, rehearsal};
     std::shared_ptr<Shader> textShader;
     std::shared_ptr<Mesh> skyCube;
     std::shared_ptr<Mesh> panelQuad;

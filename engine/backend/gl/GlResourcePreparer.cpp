@@ -24,18 +24,19 @@ void GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
         if (!material || !material->GetShader()) continue;
         const std::shared_ptr<Shader>& shader = material->GetShader();
         // A material drawn instanced still draws alone when no other shares its batch.
-        PrepareProgram(shader, *material, false);
+        rehearsal.Rehearse(*mesh, PrepareProgram(shader, *material, false), *material);
         if (!material->instancing || !shader->SupportsInstancing()) continue;
         PrepareProgram(shader, *material, true);
         meshes.PrepareInstanced(*mesh);
     }
 }
 
-void GlResourcePreparer::PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
-                                        bool instanced) {
-    const GlProgram& program = programs.Get(shader, instanced);
+GlProgram& GlResourcePreparer::PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
+                                              bool instanced) {
+    GlProgram& program = programs.Get(shader, instanced);
     for (const GlProgram::Parameter& p : program.Parameters())
         if (p.type == PropertyType::Texture) textures.Prepare(material.GetTexture(p.id));
+    return program;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Makes the GPU copies of the listed renderers and labels before they are first drawn: the meshes' buffers,
 // the materials' programs (the instanced build too, for materials that may be drawn instanced), the textures
-// those programs sample, and the labels' layouts with their glyphs in the atlas. A scene whose objects sit
+// those programs sample, a rehearsal of each material's draw, and the labels' layouts with their glyphs in
+// the atlas. A scene whose objects sit
 // hidden for a while (behind a black view, on a layer no camera shows yet, faded out) then appears without
 // the frame that rasterises, uploads and compiles everything at once. Each frame spends at most a budget of
 // time, renderers first, then labels, then the glyphs most labels are made of, for labels not made yet;
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/backend/gl/GlDrawRehearsal.h"
 #include "engine/backend/gl/GlMeshCache.h"
 #include "engine/backend/gl/GlProgramCache.h"
 #include "engine/backend/gl/GlTextBatcher.h"
@@ -21,19 +23,21 @@ namespace engine {
 class GlResourcePreparer {
   public:
     GlResourcePreparer(GlProgramCache& programs_, GlMeshCache& meshes_, GlTextureCache& textures_,
-                       GlTextBatcher& labels_)
-        : programs(programs_), meshes(meshes_), textures(textures_), labels(labels_) {}
+                       GlTextBatcher& labels_, GlDrawRehearsal& rehearsal_)
+        : programs(programs_), meshes(meshes_), textures(textures_), labels(labels_), rehearsal(rehearsal_) {}
 
     void Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline);
 
   private:
     void PrepareRenderer(const MeshRenderer& renderer);
-    void PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material, bool instanced);
+    GlProgram& PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
+                              bool instanced);
 
     GlProgramCache& programs;
     GlMeshCache& meshes;
     GlTextureCache& textures;
     GlTextBatcher& labels;
+    GlDrawRehearsal& rehearsal;
     PreparationLap rendererLap;
     PreparationLap labelLap;
 };
