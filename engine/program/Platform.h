@@ -20,6 +20,9 @@ class Platform : public FrameDriver {
     virtual bool QuitRequested() const = 0;
     // Writes the last drawn frame as a PNG; false when this platform draws nothing.
     virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // Before the first frame: makes what the world's first scene will draw (GPU copies, label layouts), so
+    // that the first frame shows it without doing that work while it is on screen.
+    virtual void PrepareFirstFrame(World& world) { (void)world; }
 };
 
 // Headless without a GPU: no drawing, audio on game time. Always available.

@@ -228,6 +228,7 @@ int Run(ProgramOptions options, const ProgramHooks& hooks) {
 
     const std::string first = options.scene.empty() ? scenes.BuildOrder().at(0) : options.scene;
     scenes.LoadNow(first, LoadMode::Single);
+    platform->PrepareFirstFrame(world);
 
     std::vector<ScreenshotRequest> shots = options.screenshots;
     std::stable_sort(shots.begin(), shots.end(),

@@ -27,6 +27,13 @@ class DesktopPlatform : public Platform {
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
     void PollInput(World& world) override;
     void Render(World& world) override;
+    // The first frame is also drawn once ahead, unseen as the program starts: the driver builds its
+    // pipelines for the clears, copies and draws of each kind then rather than in the first frame shown.
+    void PrepareFirstFrame(World& world_) override {
+        renderer->PrepareAll();
+        Render(world_);
+        glFinish();
+    }
 
   private:
     bool OpenGl(const ProgramOptions& options, std::string& error);

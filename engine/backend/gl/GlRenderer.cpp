@@ -22,7 +22,7 @@ constexpr const char* kTextShader = "shaders/text.shader.json";
 constexpr const char* kPanelShader = "shaders/unlit.shader.json";
 constexpr Color kPanelColor{0.04f, 0.05f, 0.08f, 0.85f};
 constexpr uint64_t kSweepEveryFrames = 120;
-// What a frame may spend on making renderers' GPU copies ahead of their first draw.
+// What a frame may spend on making renderers' GPU copies and labels' layouts ahead of their first draw.
 constexpr std::chrono::microseconds kPreparationBudget{3000};
 
 Vec3 Rgb(Color c, float scale = 1) {
@@ -73,7 +73,17 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
     world.Get<RenderLists>().lastFrame = stats;
     stats = {};
     if (frame % kSweepEveryFrames == 0) Sweep();
-    preparer.Prepare(world.Get<RenderLists>().renderers, kPreparationBudget);
+    PrepareUntil(PreparationLap::Clock::now() + kPreparationBudget);
+}
+
+void GlRenderer::PrepareAll() {
+    PrepareUntil(PreparationLap::Clock::time_point::max());
+}
+
+void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
+    const RenderLists& lists = world.Get<RenderLists>();
+    if (!lists.texts.empty()) programs.Get(TextShader());
+    preparer.Prepare(lists, deadline);
 }
 
 GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens) {
@@ -102,8 +112,8 @@ void GlRenderer::DrawEyes(GlFrameBuffer& eyes, const GlFrameBuffer& target, cons
         for (int i = 0; i < count; ++i) {
             const EyeCulling culling =
                 !pair ? EyeCulling::Own : (i == 0 ? EyeCulling::ForBothEyes : EyeCulling::AsFirstEye);
-            screen = Screen{eyes.Id(), eyeViewports[i].rect, eyeViewports[i].eye, culling,
-                            eyeViewports[1].rect, eyeViewports[1].eye};
+            screen = Screen{eyes.Id(), eyeViewports[i].rect, eyeViewports[i].eye,
+                            culling,   eyeViewports[1].rect, eyeViewports[1].eye};
             lists.RenderNow(*camera);
         }
     }

@@ -4,7 +4,8 @@
 // asked (Camera::Render), through the function this renderer installs in the world's render lists. Per
 // camera: the renderers it sees, their before-render hooks, clear and sky box, the opaque pass, the
 // transparent pass back to front, then all its labels in one batch. After the cameras, what the listed
-// renderers will need on the GPU is made a little each frame, so that their first draw finds it there.
+// renderers and labels will need on the GPU is made a little each frame, so that their first draw finds it
+// there.
 #include <array>
 #include <memory>
 #include <span>
@@ -14,6 +15,7 @@
 
 #include "engine/backend/gl/CameraView.h"
 #include "engine/backend/gl/GlDrawList.h"
+#include "engine/backend/gl/GlDrawRehearsal.h"
 #include "engine/backend/gl/GlFrameBuffer.h"
 #include "engine/backend/gl/GlLensPass.h"
 #include "engine/backend/gl/GlMaterialBinder.h"
@@ -61,6 +63,9 @@ class GlRenderer {
     // A small panel of rich text in the middle of `target` (of each eye, in stereo), over whatever is there:
     // the platform's screens.
     void DrawPanel(GlFrameBuffer& target, std::string_view text, bool stereo);
+    // Makes at once what the listed renderers and labels need on the GPU: before the first frame, which
+    // would otherwise rasterise, upload and compile all of it while it is shown.
+    void PrepareAll();
 
   private:
     // A stereo pair is culled once, when its first eye draws, for both eyes; the second eye draws what the
@@ -92,6 +97,7 @@ class GlRenderer {
     void DrawEyes(GlFrameBuffer& eyes, const GlFrameBuffer& target, const FrameSettings& settings);
     int PlaceEyes(const GlFrameBuffer& eyes, const GlFrameBuffer& target, const FrameSettings& settings);
     GlFrameBuffer& EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens);
+    void PrepareUntil(PreparationLap::Clock::time_point deadline);
     void SortCameras();
     void Sweep();
 
@@ -101,9 +107,10 @@ class GlRenderer {
     GlMeshCache meshes{state};
     GlTextureCache textures{state};
     GlMaterialBinder binder{state, textures};
-    GlResourcePreparer preparer{programs, meshes, textures};
     SdfFontAtlas atlas;
     GlTextBatcher labels{state, atlas};
+    GlDrawRehearsal rehearsal{state, binder, cameraSerial};
+    GlResourcePreparer preparer{programs, meshes, textures, labels, rehearsal};
     std::shared_ptr<Shader> textShader;
     std::shared_ptr<Mesh> skyCube;
     std::shared_ptr<Mesh> panelQuad;

@@ -2,20 +2,19 @@
 
 namespace engine {
 
-void GlResourcePreparer::Prepare(const std::vector<MeshRenderer*>& renderers,
-                                 std::chrono::microseconds budget) {
-    if (settled && settledCount == renderers.size()) return;
-    settled = false;
-    const auto start = std::chrono::steady_clock::now();
-    // Only a whole lap within one call vouches for every renderer listed now; one cut short by the budget
-    // goes on from the same place the next frame.
-    for (size_t visited = 0; visited < renderers.size(); ++visited) {
-        if (next >= renderers.size()) next = 0;
-        PrepareRenderer(*renderers[next++]);
-        if (std::chrono::steady_clock::now() - start > budget) return;
-    }
-    settled = true;
-    settledCount = renderers.size();
+void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline) {
+    rendererLap.Walk(lists.renderers, deadline, [this](const MeshRenderer& renderer) {
+        PrepareRenderer(renderer);
+        return true;
+    });
+    if (PreparationLap::Clock::now() > deadline) return;
+    const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
+        return labels.Prepare(text, deadline);
+    });
+    // The atlas pages go up once the labels listed now are laid out, not after every glyph.
+    if (laidOut) labels.UploadPages();
+    if (labelLap.Resting(lists.texts.size()) && PreparationLap::Clock::now() < deadline)
+        labels.PrepareCommonGlyphs(deadline);
 }
 
 void GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
@@ -25,18 +24,19 @@ void GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
         if (!material || !material->GetShader()) continue;
         const std::shared_ptr<Shader>& shader = material->GetShader();
         // A material drawn instanced still draws alone when no other shares its batch.
-        PrepareProgram(shader, *material, false);
+        rehearsal.Rehearse(*mesh, PrepareProgram(shader, *material, false), *material);
         if (!material->instancing || !shader->SupportsInstancing()) continue;
         PrepareProgram(shader, *material, true);
         meshes.PrepareInstanced(*mesh);
     }
 }
 
-void GlResourcePreparer::PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
-                                        bool instanced) {
-    const GlProgram& program = programs.Get(shader, instanced);
+GlProgram& GlResourcePreparer::PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
+                                              bool instanced) {
+    GlProgram& program = programs.Get(shader, instanced);
     for (const GlProgram::Parameter& p : program.Parameters())
         if (p.type == PropertyType::Texture) textures.Prepare(material.GetTexture(p.id));
+    return program;
 }
 
 }  // namespace engine

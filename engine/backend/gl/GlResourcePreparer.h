@@ -1,38 +1,45 @@
 #pragma once
-// Makes the GPU copies of the listed renderers before they are first drawn: their meshes' buffers, their
-// materials' programs (the instanced build too, for materials that may be drawn instanced) and the textures
-// those programs sample. A scene whose objects sit hidden for a while (behind a black view, on a layer no
-// camera shows yet) then appears without the frame that uploads and compiles everything at once. Each frame
-// spends at most a budget of time, walking on from where the last one stopped; once a whole lap finds
-// everything made, it rests until the list of renderers grows or shrinks.
+// Makes the GPU copies of the listed renderers and labels before they are first drawn: the meshes' buffers,
+// the materials' programs (the instanced build too, for materials that may be drawn instanced), the textures
+// those programs sample, a rehearsal of each material's draw, and the labels' layouts with their glyphs in
+// the atlas. A scene whose objects sit
+// hidden for a while (behind a black view, on a layer no camera shows yet, faded out) then appears without
+// the frame that rasterises, uploads and compiles everything at once. Each frame spends at most a budget of
+// time, renderers first, then labels, then the glyphs most labels are made of, for labels not made yet;
+// before the first frame, everything there is.
 #include <chrono>
-#include <cstddef>
 #include <vector>
 
+#include "engine/backend/gl/GlDrawRehearsal.h"
 #include "engine/backend/gl/GlMeshCache.h"
 #include "engine/backend/gl/GlProgramCache.h"
+#include "engine/backend/gl/GlTextBatcher.h"
 #include "engine/backend/gl/GlTextureCache.h"
+#include "engine/backend/gl/PreparationLap.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
 class GlResourcePreparer {
   public:
-    GlResourcePreparer(GlProgramCache& programs_, GlMeshCache& meshes_, GlTextureCache& textures_)
-        : programs(programs_), meshes(meshes_), textures(textures_) {}
+    GlResourcePreparer(GlProgramCache& programs_, GlMeshCache& meshes_, GlTextureCache& textures_,
+                       GlTextBatcher& labels_, GlDrawRehearsal& rehearsal_)
+        : programs(programs_), meshes(meshes_), textures(textures_), labels(labels_), rehearsal(rehearsal_) {}
 
-    void Prepare(const std::vector<MeshRenderer*>& renderers, std::chrono::microseconds budget);
+    void Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline);
 
   private:
     void PrepareRenderer(const MeshRenderer& renderer);
-    void PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material, bool instanced);
+    GlProgram& PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
+                              bool instanced);
 
     GlProgramCache& programs;
     GlMeshCache& meshes;
     GlTextureCache& textures;
-    size_t next = 0;
-    size_t settledCount = 0;
-    bool settled = false;
+    GlTextBatcher& labels;
+    GlDrawRehearsal& rehearsal;
+    PreparationLap rendererLap;
+    PreparationLap labelLap;
 };
 
 }  // namespace engine

@@ -137,6 +137,18 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
     return label;
 }
 
+bool GlTextBatcher::Prepare(const TextMesh& text, std::chrono::steady_clock::time_point deadline) {
+    if (!RasteriseGlyphs(text.Text(), atlas, deadline)) return false;
+    LayoutOf(text);
+    return true;
+}
+
+void GlTextBatcher::PrepareCommonGlyphs(std::chrono::steady_clock::time_point deadline) {
+    if (commonGlyphsSent || !atlas.RasteriseCommonGlyphs(deadline)) return;
+    UploadPages();
+    commonGlyphsSent = true;
+}
+
 void GlTextBatcher::Write(const Visible& v, int page) {
     const Vec3 origin(v.toWorld[3]), right(v.toWorld[0]), up(v.toWorld[1]);
     const Color c = v.color;

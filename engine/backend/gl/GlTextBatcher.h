@@ -1,8 +1,10 @@
 #pragma once
 // Draws the labels one camera sees as one vertex stream in world space, farthest label first, with one draw
-// call per atlas page (one in practice). Layouts are made again only when a label's text or style changes.
+// call per atlas page (one in practice). Layouts are made again only when a label's text or style changes;
+// a label not drawn yet can be laid out ahead, so that its first draw rasterises and uploads nothing.
 #include "engine/backend/gl/GlApi.h"
 
+#include <chrono>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,14 @@ class GlTextBatcher {
     // One layout the caller keeps, placed by `toWorld` (the platform's overlays).
     void DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
                     RenderStats& stats);
+    // Lays `text` out ahead of its first draw, rasterising its missing glyphs one by one until `deadline`;
+    // answers whether the layout is made (false: it goes on from the glyphs made so far next time).
+    bool Prepare(const TextMesh& text, std::chrono::steady_clock::time_point deadline);
+    // Sends the atlas pages that gained glyphs since they were last sent.
+    void UploadPages();
+    // Rasterises the glyphs most labels are made of until `deadline`, going on at the next call, and sends
+    // the pages once all are in: labels made later (a scene shown as soon as it is up) then find them there.
+    void PrepareCommonGlyphs(std::chrono::steady_clock::time_point deadline);
     // Forgets the layouts of labels that are gone; a label keeps its layout as long as it lives, so that
     // one coming back into view costs nothing.
     void Sweep(std::vector<RenderLists::RetiredText>& retired);
@@ -55,7 +65,6 @@ class GlTextBatcher {
     void Collect(const std::vector<TextMesh*>& texts, const CameraView& view);
     void Submit(GlProgram& program, RenderStats& stats);
     void Write(const Visible& v, int page);
-    void UploadPages();
     void EnsureIndices(size_t quads);
 
     GlState& state;
@@ -63,6 +72,7 @@ class GlTextBatcher {
     PropertyId mainTexture{"_MainTex"};
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     size_t indexQuads = 0;
+    bool commonGlyphsSent = false;
     struct PageTexture {
         GLuint texture = 0;
         uint64_t version = ~0ull;

@@ -1,5 +1,9 @@
 #include "engine/backend/gl/GlTextureCache.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -10,6 +14,26 @@ constexpr int kUploadUnit = GlState::kTextureUnits - 1;
 void DeleteTexture(GLuint& texture) {
     if (texture) glDeleteTextures(1, &texture);
     texture = 0;
+}
+
+// The next mipmap level of a w × h RGBA image: each texel the mean of the (up to) 2 × 2 below it.
+void Halve(std::span<const uint8_t> source, int w, int h, std::vector<uint8_t>& out) {
+    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    out.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh) * 4);
+    auto at = [&](int x, int y, int c) {
+        return source[(static_cast<size_t>(std::min(y, h - 1)) * static_cast<size_t>(w) +
+                       static_cast<size_t>(std::min(x, w - 1))) *
+                          4 +
+                      static_cast<size_t>(c)];
+    };
+    for (int y = 0; y < hh; ++y)
+        for (int x = 0; x < hw; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                at(2 * x + 1, 2 * y + 1, c);
+                out[(static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)) * 4 +
+                    static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
 }
 
 }  // namespace
@@ -96,7 +120,7 @@ void GlTextureCache::Upload(Entry& entry, const Texture2D& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (texture.bilinear) {
         // Mipmaps keep distant objects from sparkling.
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmaps(texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
@@ -106,6 +130,20 @@ void GlTextureCache::Upload(Entry& entry, const Texture2D& texture) {
     entry.version = texture.Version();
     entry.bilinear = texture.bilinear;
     entry.clamp = texture.wrapClamp;
+}
+
+// Made here rather than by glGenerateMipmap: a software driver builds its mipmap pass anew for many kinds of
+// texture, on the first of each kind, which would land in the frame that first uploads one.
+void GlTextureCache::UploadMipmaps(const Texture2D& texture) {
+    int w = texture.Width(), h = texture.Height();
+    std::span<const uint8_t> level = texture.Pixels();
+    for (GLint index = 1; w > 1 || h > 1; ++index) {
+        Halve(level, w, h, mipmaps[index % 2]);
+        level = mipmaps[index % 2];
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
 }
 
 void GlTextureCache::Sweep() {

@@ -4,8 +4,11 @@
 // texture parameters read. Entries hold their texture weakly; Sweep() frees those that have died.
 #include "engine/backend/gl/GlApi.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/backend/gl/GlFrameBuffer.h"
 #include "engine/backend/gl/GlProgram.h"
@@ -44,9 +47,11 @@ class GlTextureCache {
     Entry& Insert(const std::shared_ptr<Texture>& texture);
     void Upload(Entry& entry, const Texture2D& texture);
     GLuint MakeDefault(uint8_t level, uint8_t alpha);
+    void UploadMipmaps(const Texture2D& texture);
 
     GlState& state;
     std::unordered_map<const Texture*, Entry> entries;
+    std::array<std::vector<uint8_t>, 2> mipmaps;  // the level made last and the one made from it, reused
     GLuint defaults[3] = {};
 };
 

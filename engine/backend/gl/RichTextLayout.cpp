@@ -178,24 +178,50 @@ class Builder {
     const GlyphInfo* previous = nullptr;
 };
 
-}  // namespace
-
-void LayOutRichText(std::string_view text, const TextStyle& style, SdfFontAtlas& atlas, TextLayout& out) {
-    Builder builder(style, atlas);
+// Reads rich text: `onTag(tag)` for each of our tags, `onCodePoint(c)` for everything else, in order, until
+// `onCodePoint` answers false.
+template <class OnTag, class OnCodePoint>
+void ReadRichText(std::string_view text, OnTag&& onTag, OnCodePoint&& onCodePoint) {
     for (size_t at = 0; at < text.size();) {
         size_t end = 0;
         if (text[at] == '<') {
             if (const std::optional<Tag> tag = ReadTag(text, at, end)) {
-                builder.Apply(*tag);
+                onTag(*tag);
                 at = end;
                 continue;
             }
         }
         const auto [c, length] = DecodeUtf8(text, at);
-        builder.Add(c);
+        if (!onCodePoint(c)) return;
         at += length;
     }
+}
+
+}  // namespace
+
+void LayOutRichText(std::string_view text, const TextStyle& style, SdfFontAtlas& atlas, TextLayout& out) {
+    Builder builder(style, atlas);
+    ReadRichText(
+        text, [&](const Tag& tag) { builder.Apply(tag); },
+        [&](char32_t c) {
+            builder.Add(c);
+            return true;
+        });
     builder.Finish(out);
+}
+
+bool RasteriseGlyphs(std::string_view text, SdfFontAtlas& atlas,
+                     std::chrono::steady_clock::time_point deadline) {
+    bool complete = true;
+    ReadRichText(
+        text, [](const Tag&) {},
+        [&](char32_t c) {
+            if (c == U'\n' || atlas.Has(c)) return true;
+            if (std::chrono::steady_clock::now() > deadline) return complete = false;
+            atlas.Glyph(c);
+            return true;
+        });
+    return complete;
 }
 
 }  // namespace engine

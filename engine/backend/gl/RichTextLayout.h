@@ -3,6 +3,7 @@
 // node's transform), the block centred on the origin. Tags: <size=N> sets the size in points, <size=+N> and
 // <size=-N> change it; <sup> raises the text and makes it smaller; each closes with </size>, </sup>. A tag
 // that is not one of these reads as plain text. Unmarked text is 36 points, one `fontSize` per em.
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -30,5 +31,13 @@ struct TextStyle {
 
 // Replaces `out` with the layout of `text` (UTF-8; bad bytes read as U+FFFD).
 void LayOutRichText(std::string_view text, const TextStyle& style, SdfFontAtlas& atlas, TextLayout& out);
+
+}  // namespace engine
+
+namespace engine {
+
+// Puts the glyphs `text` draws into the atlas, one by one, until `deadline`; answers whether all are there.
+bool RasteriseGlyphs(std::string_view text, SdfFontAtlas& atlas,
+                     std::chrono::steady_clock::time_point deadline);
 
 }  // namespace engine

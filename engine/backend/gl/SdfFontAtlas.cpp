@@ -1,12 +1,24 @@
 #include "engine/backend/gl/SdfFontAtlas.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
 namespace {
 
 constexpr int kPadding = 1;  // texels between glyphs, so bilinear reads never bleed into a neighbour
+
+std::u32string CommonCodePoints() {
+    std::u32string points;
+    for (char32_t c = U' '; c <= U'~'; ++c)
+        points += c;
+    for (char32_t c = U'\u00A1'; c <= U'\u00FF'; ++c)
+        points += c;
+    // ħ, α, λ, π, en dash, superscript plus and minus, minus sign, square root.
+    points += U"\u0127\u03B1\u03BB\u03C0\u2013\u207A\u207B\u2212\u221A";
+    return points;
+}
 
 }  // namespace
 
@@ -17,6 +29,16 @@ const GlyphInfo& SdfFontAtlas::Glyph(char32_t codePoint) {
     const auto it = glyphs.find(codePoint);
     if (it != glyphs.end()) return it->second;
     return glyphs.emplace(codePoint, Rasterise(codePoint)).first->second;
+}
+
+bool SdfFontAtlas::RasteriseCommonGlyphs(std::chrono::steady_clock::time_point deadline) {
+    static const std::u32string common = CommonCodePoints();
+    for (; commonDone < common.size(); ++commonDone) {
+        if (Has(common[commonDone])) continue;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        Glyph(common[commonDone]);
+    }
+    return true;
 }
 
 float SdfFontAtlas::Kerning(const GlyphInfo& left, const GlyphInfo& right) const {

@@ -2,6 +2,7 @@
 // Glyphs of one font rendered as signed-distance fields into pages of a shared atlas, on first use. A
 // distance field stays sharp at any size a label is drawn at, so one atlas serves every label. Page rows run
 // from the bottom, as GL reads them; 0.5 is the outline, more is inside.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -39,6 +40,11 @@ class SdfFontAtlas {
     SdfFontAtlas& operator=(const SdfFontAtlas&) = delete;
 
     const GlyphInfo& Glyph(char32_t codePoint);
+    bool Has(char32_t codePoint) const { return glyphs.contains(codePoint); }
+    // Rasterises, one by one until `deadline`, the glyphs labels are mostly made of: printable ASCII and
+    // Latin-1 (µ, ×, °, ², Å) and the few Greek letters, dashes and signs of units and names. Goes on where
+    // it stopped at the next call; answers whether all are in.
+    bool RasteriseCommonGlyphs(std::chrono::steady_clock::time_point deadline);
     // The kerning between two glyphs, in em (negative pulls them together).
     float Kerning(const GlyphInfo& left, const GlyphInfo& right) const;
     const FontMetrics& Metrics() const { return face.Metrics(); }
@@ -53,6 +59,7 @@ class SdfFontAtlas {
     std::unordered_map<char32_t, GlyphInfo> glyphs;
     std::vector<Page> pages;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    size_t commonDone = 0;  // of the common glyphs, how many are in
 };
 
 }  // namespace engine

@@ -22,6 +22,13 @@ class OffscreenPlatform : public Platform {
     bool QuitRequested() const override { return false; }
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
     void Render(World& world) override;
+    // The first frame is also drawn once ahead, unseen as the program starts: the driver builds its
+    // pipelines for the clears, copies and draws of each kind then rather than in the first frame shown.
+    void PrepareFirstFrame(World& world) override {
+        renderer->PrepareAll();
+        Render(world);
+        glFinish();
+    }
 
     // The last frame's pixels, four bytes each, rows from the bottom.
     const std::vector<uint8_t>& ReadFrame();

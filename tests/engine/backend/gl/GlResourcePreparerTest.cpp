@@ -1,11 +1,14 @@
-// Renderers that sit hidden for a while (on a layer no camera shows) have their GPU copies made while they
-// wait, so the frame that first shows them makes no buffer, texture or program of its own.
+// Renderers and labels that sit hidden for a while (on a layer no camera shows, faded out) have their GPU
+// copies and layouts made while they wait, and the first scene's are made before its first frame, so the
+// frame that first shows them makes no buffer, texture or program of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/backend/gl/GlApi.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/backend/gl/gl_fixture.h"
 
@@ -51,6 +54,25 @@ class GlResourcePreparerTest : public GlTest {
         return quad;
     }
 
+    TextMesh& AddLabel(const char* text, int layer) {
+        Node& n = world.CreateNode("label");
+        n.SetPosition({0, 0, 2});
+        n.SetLayer(layer);
+        auto* label = n.AddComponent<TextMesh>();
+        label->SetText(text);
+        label->fontSize = 0.5f;
+        return *label;
+    }
+
+    // Pixels the white letters cover over the blue background.
+    int Ink() {
+        int count = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                count += PixelAt(x, y).r > 0.5f;
+        return count;
+    }
+
     std::shared_ptr<Texture2D> white = Texture2D::FromPixels(1, 1, std::vector<Color>{Color::White()});
 };
 
@@ -74,6 +96,56 @@ TEST_F(GlResourcePreparerTest, TheFirstDrawOfRenderersPreparedWhileHiddenMakesNo
     EXPECT_TRUE(Near(PixelAt(kSize / 4, kSize / 2), Color(1, 0, 0, 1))) << "drawn from the prepared copy";
     EXPECT_EQ(Stats().drawCalls, 2);
 }
+
+enum class Hidden { ByLayer, ByFade, NotAtAllButPreparedBeforeTheFirstFrame };
+
+struct LabelCase {
+    const char* name;
+    const char* testName;
+    Hidden hidden;
+};
+
+std::ostream& operator<<(std::ostream& out, const LabelCase& c) {
+    return out << c.name;
+}
+
+class GlLabelPreparationTest : public GlResourcePreparerTest,
+                               public ::testing::WithParamInterface<LabelCase> {};
+
+// The label is the only one, so the atlas page it needs is a texture no earlier draw made.
+TEST_P(GlLabelPreparationTest, TheFirstDrawOfALabelPreparedAheadMakesNothingOnTheGpu) {
+    const Hidden hidden = GetParam().hidden;
+    Camera& camera = AddCamera({0, 0, 0}, kBlue);
+    TextMesh& label = AddLabel("Ok", hidden == Hidden::ByLayer ? kHiddenLayer : 0);
+    if (hidden == Hidden::ByLayer) camera.cullingMask = ~(1u << kHiddenLayer);
+    if (hidden == Hidden::ByFade) label.SetColor(Color(1, 1, 1, 0));
+    if (hidden == Hidden::NotAtAllButPreparedBeforeTheFirstFrame) {
+        platform->PrepareFirstFrame(world);
+    } else {
+        // Glyphs are rasterised a few per frame, within the frame's budget of time.
+        for (int i = 0; i < 30; ++i)
+            DrawFrame();
+        EXPECT_EQ(Ink(), 0) << "hidden while it waits";
+        camera.cullingMask = ~0u;
+        label.SetColor(Color::White());
+    }
+    const GpuObjects before = GpuObjects::Alive();
+    DrawFrame();
+    EXPECT_EQ(GpuObjects::Alive(), before);
+    EXPECT_GT(Ink(), 20) << "drawn from the prepared layout and atlas";
+}
+
+std::string TestNameOf(const ::testing::TestParamInfo<LabelCase>& info) {
+    return info.param.testName;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HiddenOrFirst, GlLabelPreparationTest,
+    ::testing::Values(LabelCase{"a label on a layer no camera shows", "OnAHiddenLayer", Hidden::ByLayer},
+                      LabelCase{"a label faded out", "FadedOut", Hidden::ByFade},
+                      LabelCase{"a label of the first scene, shown from its first frame", "OfTheFirstScene",
+                                Hidden::NotAtAllButPreparedBeforeTheFirstFrame}),
+    TestNameOf);
 
 }  // namespace
 }  // namespace engine::testing
