@@ -1,6 +1,8 @@
 #pragma once
 // Joins the rigid parts of a catalog model that share a material into one mesh, so that a model of a
-// hundred spheres and sticks draws in as many calls as it has materials. Parts move together when they
+// hundred spheres and sticks draws in as many calls as it has materials. Lit materials that differ only in
+// colour and highlight join too, each part's colour and highlight going into the joined mesh's vertices: an
+// airliner of white, grey and black paint is one draw. Parts move together when they
 // hang below the same mover — the record itself, or a node whose animator plays clips on it — with nothing
 // between but meshes, renderers and the sound of a reaction (which move nothing). A node with any other
 // component stops the joining for its subtree, which stays as authored. The joined mesh hangs below its mover
@@ -36,7 +38,8 @@ class ModelMerger {
         engine::Node* mover;  // the node the part moves with
     };
     struct Group {
-        std::shared_ptr<engine::Material> material;
+        std::vector<std::shared_ptr<engine::Material>> sources;  // the parts' materials it joins
+        std::shared_ptr<engine::Material> material;              // the one it draws with
         int layer = 0;
         std::vector<size_t> moverPath;  // child indices from the record down to the mover
         std::shared_ptr<engine::Mesh> mesh;
@@ -44,6 +47,8 @@ class ModelMerger {
 
     static void CollectRigid(engine::Node& node, engine::Node& mover, std::vector<Part>& parts);
     static bool SameGroup(const Part& a, const Part& b);
+    static std::vector<std::shared_ptr<engine::Material>> SourcesOf(const std::vector<Part>& parts,
+                                                                    const Part& first);
     static std::vector<size_t> PathFrom(const engine::Node& record, const engine::Node& node);
     static engine::Node& Follow(engine::Node& record, const std::vector<size_t>& path);
     static std::vector<Group> Build(const engine::Node& record, const std::vector<Part>& parts);
