@@ -1,14 +1,14 @@
 #pragma once
-// Joins the rigid parts of a catalog model that share a material into one mesh, so that a model of a
-// hundred spheres and sticks draws in as many calls as it has materials. Lit materials that differ only in
-// colour and highlight join too, each part's colour and highlight going into the joined mesh's vertices: an
-// airliner of white, grey and black paint is one draw. Parts move together when they
-// hang below the same mover — the record itself, or a node whose animator plays clips on it — with nothing
-// between but meshes, renderers and the sound of a reaction (which move nothing). A node with any other
-// component stops the joining for its subtree, which stays as authored. The joined mesh hangs below its mover
-// with its own renderer, so an animation moves it as it moved the parts and the scaler object's fade reaches
-// it like any other part; the parts' nodes stay (anchors are found by name). Spheres that are small parts of
-// their model are joined with fewer facets: they never cover enough of the view for the full sphere to show.
+// Joins the rigid parts of a catalog model that share a material into one mesh, so that a model of a hundred
+// spheres and sticks draws in as many calls as it has materials. Lit materials that differ only in colour and
+// highlight join too, each part's colour and highlight going into the joined mesh's vertices: an airliner of
+// white, grey and black paint is one draw. Parts move together when they hang below the same mover — the
+// record itself, or a node whose animator plays clips on it — with nothing between but meshes, renderers and
+// the sound of a reaction (which move nothing). A node with any other component stops the joining for its
+// subtree, which stays as authored. The joined mesh hangs below its mover with its own renderer, so an
+// animation moves it as it moved the parts and the scaler object's fade reaches it like any other part; the
+// parts' nodes stay (anchors are found by name). Spheres that are small parts of their model are joined with
+// fewer facets: they never cover enough of the view for the full sphere to show.
 //
 // The joined meshes are made once per model and shared by every record that shows it.
 #include <map>
