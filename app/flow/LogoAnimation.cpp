@@ -47,6 +47,7 @@ void LogoAnimation::OnCreate() {
 }
 
 engine::Task LogoAnimation::Anim() {
+    DrawRenderers(true);
     LogoSphere->SetActive(true);
     for (float t = 0; t < 1; t += engine::Time::DeltaTime()) {
         sphere->SetFloat(kAlphaFade, t);
@@ -77,6 +78,14 @@ engine::Task LogoAnimation::FadeOutAnim() {
     // Whatever the frame times, the logo ends fully transparent.
     sphere->SetFloat(kAlphaFade, 0);
     graphic->SetFloat(kAlphaFade, 0);
+    // Fully transparent, the logo's nodes stay active but its renderers rest: drawing it would cost two
+    // draws a frame for the rest of the freeform journey and show nothing.
+    DrawRenderers(false);
+}
+
+void LogoAnimation::DrawRenderers(bool draw) {
+    LogoSphereRenderer->SetEnabled(draw);
+    LogoGraphicRenderer->SetEnabled(draw);
 }
 
 void LogoAnimation::FlattenSphere(float amount) {

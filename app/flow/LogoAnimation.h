@@ -44,6 +44,7 @@ class LogoAnimation : public engine::Component {
     engine::Task Anim();
     engine::Task FadeOutAnim();
     void FlattenSphere(float amount);
+    void DrawRenderers(bool draw);
 
     engine::Vec3 logoSphereScale{1, 1, 1};
     // The renderers' own copies with their fade slots, made at creation so the animation allocates nothing.

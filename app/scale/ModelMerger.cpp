@@ -54,8 +54,16 @@ engine::Mesh* MeshOf(const engine::Node& node) {
     return holder ? holder->mesh.get() : nullptr;
 }
 
+// What a part's own material gives each of its vertices when parts of alike materials join: the colour
+// (multiplied into the vertex colour) and the highlight's strength and sharpness (added through the second
+// UV). Parts of one material give nothing: the joined mesh draws with that material as it is.
+struct Surface {
+    engine::Color tint = engine::Color::White();
+    engine::Vec2 highlight{0};
+};
+
 // Appends `part` moved by `m`, keeping the attributes of the joined mesh in step whatever the part has.
-void Append(engine::Mesh& into, const engine::Mesh& part, const engine::Mat4& m) {
+void Append(engine::Mesh& into, const engine::Mesh& part, const engine::Mat4& m, const Surface& surface) {
     const auto base = static_cast<uint32_t>(into.positions.size());
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(m));
     for (size_t i = 0; i < part.positions.size(); ++i) {
@@ -64,8 +72,9 @@ void Append(engine::Mesh& into, const engine::Mesh& part, const engine::Mat4& m)
             i < part.normals.size() ? normalMatrix * part.normals[i] : engine::Vec3(0, 1, 0);
         into.normals.push_back(glm::length(n) > 0 ? glm::normalize(n) : n);
         into.uv0.push_back(i < part.uv0.size() ? part.uv0[i] : engine::Vec2(0));
-        into.uv1.push_back(i < part.uv1.size() ? part.uv1[i] : engine::Vec2(0));
-        into.colors.push_back(i < part.colors.size() ? part.colors[i] : engine::Color::White());
+        into.uv1.push_back((i < part.uv1.size() ? part.uv1[i] : engine::Vec2(0)) + surface.highlight);
+        const engine::Color c = i < part.colors.size() ? part.colors[i] : engine::Color::White();
+        into.colors.push_back({c.r * surface.tint.r, c.g * surface.tint.g, c.b * surface.tint.b, c.a});
     }
     // A mirroring transform turns the triangles inside out unless their winding turns with it.
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
@@ -96,8 +105,8 @@ struct Ball {
 };
 
 Ball BallOf(const engine::Mat4& m, size_t firstTriangle, size_t endTriangle) {
-    const float widest = std::max({glm::length(engine::Vec3(m[0])), glm::length(engine::Vec3(m[1])),
-                                   glm::length(engine::Vec3(m[2]))});
+    const float widest = std::max(
+        {glm::length(engine::Vec3(m[0])), glm::length(engine::Vec3(m[1])), glm::length(engine::Vec3(m[2]))});
     return {glm::inverse(m), engine::Vec3(m[3]), kSphereRadius * widest, firstTriangle, endTriangle};
 }
 
@@ -123,10 +132,67 @@ void DropBuried(engine::Mesh& mesh, const std::vector<Ball>& balls) {
     mesh.indices = std::move(kept);
 }
 
+const engine::PropertyId& ColorId() {
+    static const engine::PropertyId id("_Color");
+    return id;
+}
+const engine::PropertyId& SpecularId() {
+    static const engine::PropertyId id("_Specular");
+    return id;
+}
+const engine::PropertyId& GlossId() {
+    static const engine::PropertyId id("_Gloss");
+    return id;
+}
+
 // Whether what lies inside a part of this material is hidden: it writes depth and lets nothing through.
 bool Opaque(const engine::Material& material) {
-    static const engine::PropertyId color("_Color");
-    return material.GetShader() && material.GetShader()->depthWrite && material.GetColor(color).a >= 1;
+    return material.GetShader() && material.GetShader()->depthWrite && material.GetColor(ColorId()).a >= 1;
+}
+
+bool SameValue(const engine::Material& a, const engine::Material& b, const engine::ShaderProperty& p) {
+    switch (p.type) {
+        case engine::PropertyType::Float:
+            return a.GetFloat(p.id) == b.GetFloat(p.id);
+        case engine::PropertyType::Color:
+            return a.GetColor(p.id) == b.GetColor(p.id);
+        case engine::PropertyType::Texture:
+            return a.GetTexture(p.id) == b.GetTexture(p.id);
+    }
+    return false;
+}
+
+// Lit surfaces take their colour from the vertex colour too and add the second UV to their highlight, so
+// two of their materials that differ only there (a ship's hull, deck and funnels) can draw as one. The
+// colour's alpha stays a material's: it decides what the joined mesh hides and how it blends.
+bool Alike(const engine::Material& a, const engine::Material& b) {
+    if (&a == &b) return true;
+    const std::shared_ptr<engine::Shader>& shader = a.GetShader();
+    if (!shader || shader != b.GetShader() || a.Queue() != b.Queue() || a.instancing || b.instancing)
+        return false;
+    if (!shader->HasProperty(ColorId()) || !shader->HasProperty(SpecularId()) ||
+        !shader->HasProperty(GlossId()))
+        return false;
+    if (a.GetColor(ColorId()).a != b.GetColor(ColorId()).a) return false;
+    return std::all_of(
+        shader->properties.begin(), shader->properties.end(), [&](const engine::ShaderProperty& p) {
+            return p.id == ColorId() || p.id == SpecularId() || p.id == GlossId() || SameValue(a, b, p);
+        });
+}
+
+Surface SurfaceOf(const engine::Material& material) {
+    const engine::Color c = material.GetColor(ColorId());
+    return {{c.r, c.g, c.b, 1}, {material.GetFloat(SpecularId()), material.GetFloat(GlossId())}};
+}
+
+// The material a group of alike materials draws with: theirs, with the colour and highlight left to the
+// vertices.
+std::shared_ptr<engine::Material> LeavingSurfaceToVertices(const engine::Material& first) {
+    auto material = std::make_shared<engine::Material>(first);
+    material->SetColor(ColorId(), {1, 1, 1, first.GetColor(ColorId()).a});
+    material->SetFloat(SpecularId(), 0);
+    material->SetFloat(GlossId(), 0);
+    return material;
 }
 
 void DropUnused(engine::Mesh& mesh) {
@@ -168,15 +234,27 @@ void ModelMerger::CollectRigid(engine::Node& node, engine::Node& mover, std::vec
 }
 
 bool ModelMerger::SameGroup(const Part& a, const Part& b) {
-    return a.mover == b.mover && a.renderer->SharedMaterial() == b.renderer->SharedMaterial() &&
-           a.node->Layer() == b.node->Layer();
+    return a.mover == b.mover && a.node->Layer() == b.node->Layer() &&
+           Alike(*a.renderer->SharedMaterial(), *b.renderer->SharedMaterial());
+}
+
+std::vector<std::shared_ptr<engine::Material>> ModelMerger::SourcesOf(const std::vector<Part>& parts,
+                                                                      const Part& first) {
+    std::vector<std::shared_ptr<engine::Material>> sources;
+    for (const Part& p : parts) {
+        const std::shared_ptr<engine::Material>& material = p.renderer->SharedMaterial();
+        if (SameGroup(p, first) && std::count(sources.begin(), sources.end(), material) == 0)
+            sources.push_back(material);
+    }
+    return sources;
 }
 
 std::vector<size_t> ModelMerger::PathFrom(const engine::Node& record, const engine::Node& node) {
     std::vector<size_t> path;
     for (const engine::Node* n = &node; n != &record; n = n->Parent()) {
         const auto& siblings = n->Parent()->Children();
-        path.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin()));
+        path.push_back(
+            static_cast<size_t>(std::find(siblings.begin(), siblings.end(), n) - siblings.begin()));
     }
     std::reverse(path.begin(), path.end());
     return path;
@@ -211,8 +289,11 @@ std::vector<ModelMerger::Group> ModelMerger::Build(const engine::Node& record,
         if (std::find_if(parts.data(), &part, same) != &part ||
             std::count_if(parts.begin(), parts.end(), same) < 2)
             continue;
-        Group group{part.renderer->SharedMaterial(), part.node->Layer(), PathFrom(record, *part.mover),
+        Group group{SourcesOf(parts, part), nullptr, part.node->Layer(), PathFrom(record, *part.mover),
                     std::make_shared<engine::Mesh>()};
+        const bool oneMaterial = group.sources.size() == 1;
+        group.material =
+            oneMaterial ? group.sources.front() : LeavingSurfaceToVertices(*group.sources.front());
         const engine::Mat4 toMover = glm::inverse(part.mover->LocalToWorld());
         std::vector<Ball> balls;
         for (const Part& p : parts) {
@@ -223,7 +304,8 @@ std::vector<ModelMerger::Group> ModelMerger::Build(const engine::Node& record,
             const bool sphere = mesh == engine::BuiltinMesh("Sphere").get();
             const bool small = sphere && partSize < kSmallPartShare * modelSize;
             const size_t first = group.mesh->TriangleCount();
-            Append(*group.mesh, small ? *CoarseSphere() : *mesh, m);
+            const Surface surface = oneMaterial ? Surface{} : SurfaceOf(*p.renderer->SharedMaterial());
+            Append(*group.mesh, small ? *CoarseSphere() : *mesh, m, surface);
             if (sphere) balls.push_back(BallOf(m, first, group.mesh->TriangleCount()));
         }
         if (Opaque(*group.material)) DropBuried(*group.mesh, balls);
@@ -239,8 +321,8 @@ void ModelMerger::Strip(engine::World& world, engine::Node& record, const std::v
                         const std::vector<Group>& groups) {
     for (const Part& part : parts) {
         const bool joinedPart = std::any_of(groups.begin(), groups.end(), [&](const Group& g) {
-            return g.material == part.renderer->SharedMaterial() && g.layer == part.node->Layer() &&
-                   &Follow(record, g.moverPath) == part.mover;
+            return std::count(g.sources.begin(), g.sources.end(), part.renderer->SharedMaterial()) > 0 &&
+                   g.layer == part.node->Layer() && &Follow(record, g.moverPath) == part.mover;
         });
         if (!joinedPart) continue;
         world.DestroyNow(*part.renderer);

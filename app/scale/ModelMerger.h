@@ -1,12 +1,14 @@
 #pragma once
-// Joins the rigid parts of a catalog model that share a material into one mesh, so that a model of a
-// hundred spheres and sticks draws in as many calls as it has materials. Parts move together when they
-// hang below the same mover — the record itself, or a node whose animator plays clips on it — with nothing
-// between but meshes, renderers and the sound of a reaction (which move nothing). A node with any other
-// component stops the joining for its subtree, which stays as authored. The joined mesh hangs below its mover
-// with its own renderer, so an animation moves it as it moved the parts and the scaler object's fade reaches
-// it like any other part; the parts' nodes stay (anchors are found by name). Spheres that are small parts of
-// their model are joined with fewer facets: they never cover enough of the view for the full sphere to show.
+// Joins the rigid parts of a catalog model that share a material into one mesh, so that a model of a hundred
+// spheres and sticks draws in as many calls as it has materials. Lit materials that differ only in colour and
+// highlight join too, each part's colour and highlight going into the joined mesh's vertices: an airliner of
+// white, grey and black paint is one draw. Parts move together when they hang below the same mover — the
+// record itself, or a node whose animator plays clips on it — with nothing between but meshes, renderers and
+// the sound of a reaction (which move nothing). A node with any other component stops the joining for its
+// subtree, which stays as authored. The joined mesh hangs below its mover with its own renderer, so an
+// animation moves it as it moved the parts and the scaler object's fade reaches it like any other part; the
+// parts' nodes stay (anchors are found by name). Spheres that are small parts of their model are joined with
+// fewer facets: they never cover enough of the view for the full sphere to show.
 //
 // The joined meshes are made once per model and shared by every record that shows it.
 #include <map>
@@ -36,7 +38,8 @@ class ModelMerger {
         engine::Node* mover;  // the node the part moves with
     };
     struct Group {
-        std::shared_ptr<engine::Material> material;
+        std::vector<std::shared_ptr<engine::Material>> sources;  // the parts' materials it joins
+        std::shared_ptr<engine::Material> material;              // the one it draws with
         int layer = 0;
         std::vector<size_t> moverPath;  // child indices from the record down to the mover
         std::shared_ptr<engine::Mesh> mesh;
@@ -44,6 +47,8 @@ class ModelMerger {
 
     static void CollectRigid(engine::Node& node, engine::Node& mover, std::vector<Part>& parts);
     static bool SameGroup(const Part& a, const Part& b);
+    static std::vector<std::shared_ptr<engine::Material>> SourcesOf(const std::vector<Part>& parts,
+                                                                    const Part& first);
     static std::vector<size_t> PathFrom(const engine::Node& record, const engine::Node& node);
     static engine::Node& Follow(engine::Node& record, const std::vector<size_t>& path);
     static std::vector<Group> Build(const engine::Node& record, const std::vector<Part>& parts);

@@ -1,7 +1,9 @@
 // Lambert lighting from the first directional light over the ambient light; _Fade fades through alpha.
 // _Emission adds light of the surface's own (eyes, lamps, hot rock), _Specular a highlight of sharpness
 // _Gloss for polished and wet things. Faces seen from behind (shaders drawn without culling) are lit as
-// their front, so thin sheets read the same from both sides.
+// their front, so thin sheets read the same from both sides. A mesh joined from parts of several materials
+// carries each part's colour in its vertex colour and its highlight strength and sharpness in its second
+// UV, added to the material's.
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform float _Fade;
@@ -12,6 +14,7 @@ uniform float _Gloss;
 in vec3 v_Normal;
 in vec3 v_WorldPosition;
 in vec2 v_UV;
+in vec2 v_Highlight;
 in vec4 v_Color;
 in float v_FogDistance;
 
@@ -21,10 +24,11 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, tf_LightDirection), 0.0);
     vec3 rgb = albedo.rgb * (tf_AmbientLight + tf_LightColor * diffuse) + _Emission.rgb;
-    if (_Specular > 0.0) {
+    float specular = _Specular + v_Highlight.x;
+    if (specular > 0.0) {
         vec3 toEye = normalize(tf_CameraPosition - v_WorldPosition);
         float facing = max(dot(n, normalize(tf_LightDirection + toEye)), 0.0);
-        rgb += tf_LightColor * (_Specular * pow(facing, _Gloss) * step(0.0, diffuse - 1e-4));
+        rgb += tf_LightColor * (specular * pow(facing, _Gloss + v_Highlight.y) * step(0.0, diffuse - 1e-4));
     }
     tf_FragColor = vec4(mix(tf_FogColor, rgb, tf_FogFactor(v_FogDistance)), albedo.a * _Fade);
 }

@@ -85,6 +85,9 @@ TEST_F(LogoAnimationTest, PlaysThroughItsStatesAndFadesOutToExactlyZero) {
     expect({true, true, true}, "faded");
     EXPECT_EQ(Alpha(*sphereMaterial), 0);
     EXPECT_EQ(Alpha(*quadMaterial), 0);
+    // Nothing of the faded logo is drawn.
+    EXPECT_FALSE(logo->LogoSphereRenderer->IsActiveAndEnabled());
+    EXPECT_FALSE(logo->LogoGraphicRenderer->IsActiveAndEnabled());
 }
 
 TEST_F(LogoAnimationTest, ALongFrameEndsTheFadeInAtItsNextStep) {
@@ -107,6 +110,14 @@ TEST_F(LogoAnimationTest, OnlyDisablingResetsTheLogo) {
     EXPECT_FALSE(sphere->ActiveSelf());
     EXPECT_FALSE(quad->ActiveSelf());
     EXPECT_EQ(sphere->LocalScale(), engine::Vec3(2, 3, 4));
+
+    // The next run's logo is drawn again.
+    logo->SetEnabled(true);
+    logo->Animate();
+    Frames(60);
+    EXPECT_TRUE(logo->LogoSphereRenderer->IsActiveAndEnabled());
+    EXPECT_TRUE(logo->LogoGraphicRenderer->IsActiveAndEnabled());
+    EXPECT_TRUE(logo->Visible());
 }
 
 TEST_F(LogoAnimationTest, DisablingMidAnimationStopsIt) {

@@ -130,7 +130,9 @@ TEST_F(ModelMergerTest, WhatAnOpaqueBallBuriesIsLeftOutAndTheRestKeepsEveryTrian
     } cases[] = {
         {"a ball wholly inside another disappears", opaque, {0.2f, 0, 0}, sphere},
         {"a ball half out keeps the half that shows, and the outer ball loses what the ball covers",
-         opaque, {0.9f, 0, 0}, 0},
+         opaque,
+         {0.9f, 0, 0},
+         0},
         {"through a material that lets light through, everything shows", glass, {0.2f, 0, 0}, 2 * sphere},
     };
     for (const auto& c : cases) {
@@ -163,6 +165,74 @@ TEST_F(ModelMergerTest, EveryRecordOfAModelSharesTheJoinedMeshAndKeepsItsOwnRend
     // A fade written into one record's own material leaves the other alone.
     a->Material()->SetFloat("_Fade", 0.25f);
     EXPECT_FLOAT_EQ(b->Material()->GetFloat("_Fade"), atoms->GetFloat("_Fade"));
+}
+
+TEST_F(ModelMergerTest, LitPartsThatDifferOnlyInColourAndHighlightDrawAsOneWithTheirSurfacesInTheVertices) {
+    auto lit = std::make_shared<engine::Shader>();
+    const auto declare = [&](const char* name, engine::PropertyType type, float value) {
+        engine::ShaderProperty p;
+        p.id = engine::PropertyId(name);
+        p.type = type;
+        p.defaultFloat = value;
+        lit->properties.push_back(p);
+    };
+    declare("_Color", engine::PropertyType::Color, 0);
+    declare("_Specular", engine::PropertyType::Float, 0);
+    declare("_Gloss", engine::PropertyType::Float, 24);
+    declare("_Emission", engine::PropertyType::Color, 0);
+    const auto paint = [&](engine::Color color, float specular) {
+        auto material = std::make_shared<engine::Material>(lit);
+        material->SetColor("_Color", color);
+        material->SetFloat("_Specular", specular);
+        return material;
+    };
+    const auto hull = paint({0.5f, 0.1f, 0.1f, 1}, 0.4f);
+    const auto deck = paint({0.9f, 0.9f, 0.8f, 1}, 0);
+    // What the vertices cannot carry keeps a part apart: light of its own, or letting light through.
+    const auto lamp = paint({1, 1, 1, 1}, 0);
+    lamp->SetColor("_Emission", {1, 1, 0, 1});
+    const auto glass = paint({1, 1, 1, 0.5f}, 0);
+    engine::Node& record = world->CreateNode("Ship");
+    engine::Node& model = world->CreateNode("Liner", &record);
+    Part(model, "Hull", "Cube", hull, {0, 0, 0}, {4, 1, 1});
+    Part(model, "Deck", "Cube", deck, {0, 0.6f, 0}, {4, 0.2f, 1});
+    Part(model, "Lamp", "Cube", lamp, {0, 1, 0}, engine::Vec3(0.1f));
+    Part(model, "Window", "Cube", glass, {1, 0.3f, 0.5f}, engine::Vec3(0.2f));
+    merger.Merge(*world, record, "test:ship");
+
+    EXPECT_EQ(Renderers(record).size(), 3u);
+    EXPECT_NE(model.FindChild("Lamp")->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_NE(model.FindChild("Window")->GetComponent<engine::MeshRenderer>(), nullptr);
+    const engine::MeshRenderer* joined = JoinedBelow(record, record);
+    ASSERT_NE(joined, nullptr);
+    ASSERT_NE(joined->GetMesh(), nullptr);
+    // The joined material leaves colour and highlight to the vertices; the parts' own assets are untouched.
+    const engine::Material& drawn = *joined->SharedMaterial();
+    EXPECT_TRUE(drawn.GetColor("_Color") == engine::Color::White());
+    EXPECT_EQ(drawn.GetFloat("_Specular"), 0);
+    EXPECT_EQ(drawn.GetFloat("_Gloss"), 0);
+    EXPECT_EQ(hull->GetFloat("_Specular"), 0.4f);
+    const engine::Mesh& mesh = *joined->GetMesh();
+    const size_t cube = engine::BuiltinMesh("Cube")->positions.size();
+    ASSERT_EQ(mesh.positions.size(), 2 * cube);
+    ASSERT_EQ(mesh.colors.size(), mesh.positions.size());
+    ASSERT_EQ(mesh.uv1.size(), mesh.positions.size());
+    const struct {
+        const char* name;
+        size_t vertex;
+        engine::Color color;
+        engine::Vec2 highlight;
+    } surfaces[] = {
+        {"the hull's vertices carry its red and its highlight", 0, {0.5f, 0.1f, 0.1f, 1}, {0.4f, 24}},
+        {"the deck's vertices carry its white and no highlight", cube, {0.9f, 0.9f, 0.8f, 1}, {0, 24}},
+    };
+    for (const auto& c : surfaces) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = c.vertex; i < c.vertex + cube; ++i) {
+            EXPECT_TRUE(mesh.colors[i] == c.color);
+            EXPECT_EQ(mesh.uv1[i], c.highlight);
+        }
+    }
 }
 
 TEST_F(ModelMergerTest, AMirroredPartStillFacesOutward) {
