@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "app/scale/CatalogPreparation.h"
-#include "app/scale/ModelMerger.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneInstantiation.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -111,23 +111,30 @@ void ObjectCatalog::OnCreate() {
         work = std::make_shared<CatalogPreparation>(engine::Assets::Current(), Catalog);
     work->Finish();
     entries = work->Entries();
-    const std::map<std::string, engine::SceneDesc>& models = work->Models();
+    making = std::move(work);
+}
 
+bool ObjectCatalog::ContinueCreation() {
+    if (nextRecord < entries.size()) MakeRecord(entries[nextRecord++]);
+    if (nextRecord < entries.size()) return false;
+    making.reset();
+    merger = ModelMerger();
+    return true;
+}
+
+void ObjectCatalog::MakeRecord(const CatalogEntry& entry) {
     engine::World& world = GetWorld();
     engine::Node& root = GetNode();
-    ModelMerger merger;
-    for (const CatalogEntry& entry : entries) {
-        engine::Node& node = world.CreateNode(entry.name, &root);
-        node.SetLayer(root.Layer());
-        auto* info = node.AddComponent<ScalerObjectInfo>();
-        info->Name = entry.name;
-        info->Scale = entry.length.metres;
-        info->SizeDigits = entry.length.significantDigits;
-        info->Placement = entry.placement;
-        info->MagnitudeCutoffOverride = entry.MagnitudeCutoffOverride;
-        engine::InstantiateScene(world, models.at(entry.model), &node);
-        merger.Merge(world, node, entry.model);
-    }
+    engine::Node& node = world.CreateNode(entry.name, &root);
+    node.SetLayer(root.Layer());
+    auto* info = node.AddComponent<ScalerObjectInfo>();
+    info->Name = entry.name;
+    info->Scale = entry.length.metres;
+    info->SizeDigits = entry.length.significantDigits;
+    info->Placement = entry.placement;
+    info->MagnitudeCutoffOverride = entry.MagnitudeCutoffOverride;
+    engine::InstantiateScene(world, making->Models().at(entry.model), &node);
+    merger.Merge(world, node, entry.model);
 }
 
 const CatalogEntry* ObjectCatalog::EntryNamed(const std::string& name) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/scale/CatalogEntry.h"
+#include "app/scale/ModelMerger.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 
@@ -45,12 +46,21 @@ class ObjectCatalog : public engine::Component {
     void Fields(engine::FieldVisitor& v) override;
     void TakePreparation(std::shared_ptr<engine::Preparation> preparation) override;
     // Reads the whole catalog and every model (unless the loader has) before it makes the first record, so
-    // that a fault leaves no half-made catalog behind.
+    // that a fault in them leaves no record behind.
     void OnCreate() override;
+    // Makes one record a call, in catalog order, so that a scene load can spread them over frames; a fault
+    // in a model stops the load, which takes the records made so far with the scene.
+    bool ContinueCreation() override;
 
   private:
+    void MakeRecord(const CatalogEntry& entry);
+
     std::vector<CatalogEntry> entries;
     std::shared_ptr<CatalogPreparation> prepared;
+    // While the records are made: the models read ahead, and the joined meshes each model shares.
+    std::shared_ptr<CatalogPreparation> making;
+    ModelMerger merger;
+    size_t nextRecord = 0;
 };
 
 }  // namespace app
