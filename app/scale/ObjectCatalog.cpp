@@ -92,17 +92,27 @@ void ObjectCatalog::TakePreparation(std::shared_ptr<engine::Preparation> prepara
 }
 
 std::vector<CatalogEntry> ObjectCatalog::Read(engine::Assets& assets, const std::string& file) {
+    const nlohmann::json objects = ReadObjects(assets, file);
+    std::vector<CatalogEntry> entries;
+    entries.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        entries.push_back(ReadEntryAt(assets, file, objects, i));
+    return entries;
+}
+
+nlohmann::json ObjectCatalog::ReadObjects(engine::Assets& assets, const std::string& file) {
     const engine::JsonReader reader{file};
-    const nlohmann::json doc = engine::ReadContentJson(assets, file);
+    nlohmann::json doc = engine::ReadContentJson(assets, file);
     reader.Object(doc, "");
     reader.RefuseUnknown(doc, "", {"objects"});
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) reader.Fail("/objects", "expected a list of objects");
-    std::vector<CatalogEntry> entries;
-    entries.reserve(objects->size());
-    for (size_t i = 0; i < objects->size(); ++i)
-        entries.push_back(ReadEntry(reader, assets, (*objects)[i], "/objects/" + std::to_string(i)));
-    return entries;
+    return std::move(*objects);
+}
+
+CatalogEntry ObjectCatalog::ReadEntryAt(engine::Assets& assets, const std::string& file,
+                                        const nlohmann::json& objects, size_t index) {
+    return ReadEntry(engine::JsonReader{file}, assets, objects[index], "/objects/" + std::to_string(index));
 }
 
 void ObjectCatalog::OnCreate() {

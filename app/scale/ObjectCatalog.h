@@ -36,6 +36,10 @@ class ObjectCatalog : public engine::Component {
     // Reads and checks a whole catalog file, every entry in file order, without making anything. A fault
     // raises a ContentError naming the file and the JSON pointer.
     static std::vector<CatalogEntry> Read(engine::Assets& assets, const std::string& file);
+    // The same in steps: the file's list of objects, checked as a list; then each entry of it, checked.
+    static nlohmann::json ReadObjects(engine::Assets& assets, const std::string& file);
+    static CatalogEntry ReadEntryAt(engine::Assets& assets, const std::string& file, const nlohmann::json& objects,
+                                    size_t index);
 
     // The entry of that name as the catalog was read; null for a name it does not hold.
     const CatalogEntry* EntryNamed(const std::string& name) const;
