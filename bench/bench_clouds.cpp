@@ -29,6 +29,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneInstantiation.h"
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"

@@ -11,8 +11,16 @@ CatalogPreparation::CatalogPreparation(engine::Assets& assets_, std::string file
 
 bool CatalogPreparation::Step() {
     if (!read) {
-        entries = ObjectCatalog::Read(assets, file);
-        read = true;
+        // The file in one step, then an entry a step: checking an entry parses its size with the units
+        // library and looks for its model's file, which adds up over a catalog on a page without threads.
+        if (!objects) {
+            objects = ObjectCatalog::ReadObjects(assets, file);
+            entries.reserve(objects->size());
+        } else {
+            entries.push_back(ObjectCatalog::ReadEntryAt(assets, file, *objects, entries.size()));
+        }
+        read = entries.size() == objects->size();
+        if (read) objects.reset();
     } else {
         while (nextEntry < entries.size() && models.contains(entries[nextEntry].model))
             ++nextEntry;

@@ -2,6 +2,8 @@
 // The part of making the catalog's object records that needs no world: reading the catalog file and
 // every model it names. It is most of the work, so the scene loader does it ahead, a model per step.
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,8 @@ class CatalogPreparation : public engine::Preparation {
   public:
     CatalogPreparation(engine::Assets& assets, std::string file);
 
-    // The first step reads the catalog, each later one a model not read yet. A fault raises a
-    // ContentError naming the file and the JSON pointer.
+    // The first step reads the catalog file, the next ones check an entry each, each later one reads a
+    // model not read yet. A fault raises a ContentError naming the file and the JSON pointer.
     bool Step() override;
     // Does the steps left.
     void Finish();
@@ -30,6 +32,7 @@ class CatalogPreparation : public engine::Preparation {
     engine::Assets& assets;
     std::string file;
     bool read = false;
+    std::optional<nlohmann::json> objects;  // the file's list while its entries are checked
     std::vector<CatalogEntry> entries;
     size_t nextEntry = 0;
     std::map<std::string, engine::SceneDesc> models;

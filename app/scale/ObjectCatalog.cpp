@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "app/scale/CatalogPreparation.h"
-#include "app/scale/ModelMerger.h"
 #include "app/scale/ScalerObjectInfo.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ContentJson.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneInstantiation.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -92,17 +92,27 @@ void ObjectCatalog::TakePreparation(std::shared_ptr<engine::Preparation> prepara
 }
 
 std::vector<CatalogEntry> ObjectCatalog::Read(engine::Assets& assets, const std::string& file) {
+    const nlohmann::json objects = ReadObjects(assets, file);
+    std::vector<CatalogEntry> entries;
+    entries.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        entries.push_back(ReadEntryAt(assets, file, objects, i));
+    return entries;
+}
+
+nlohmann::json ObjectCatalog::ReadObjects(engine::Assets& assets, const std::string& file) {
     const engine::JsonReader reader{file};
-    const nlohmann::json doc = engine::ReadContentJson(assets, file);
+    nlohmann::json doc = engine::ReadContentJson(assets, file);
     reader.Object(doc, "");
     reader.RefuseUnknown(doc, "", {"objects"});
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) reader.Fail("/objects", "expected a list of objects");
-    std::vector<CatalogEntry> entries;
-    entries.reserve(objects->size());
-    for (size_t i = 0; i < objects->size(); ++i)
-        entries.push_back(ReadEntry(reader, assets, (*objects)[i], "/objects/" + std::to_string(i)));
-    return entries;
+    return std::move(*objects);
+}
+
+CatalogEntry ObjectCatalog::ReadEntryAt(engine::Assets& assets, const std::string& file,
+                                        const nlohmann::json& objects, size_t index) {
+    return ReadEntry(engine::JsonReader{file}, assets, objects[index], "/objects/" + std::to_string(index));
 }
 
 void ObjectCatalog::OnCreate() {
@@ -111,23 +121,30 @@ void ObjectCatalog::OnCreate() {
         work = std::make_shared<CatalogPreparation>(engine::Assets::Current(), Catalog);
     work->Finish();
     entries = work->Entries();
-    const std::map<std::string, engine::SceneDesc>& models = work->Models();
+    making = std::move(work);
+}
 
+bool ObjectCatalog::ContinueCreation() {
+    if (nextRecord < entries.size()) MakeRecord(entries[nextRecord++]);
+    if (nextRecord < entries.size()) return false;
+    making.reset();
+    merger = ModelMerger();
+    return true;
+}
+
+void ObjectCatalog::MakeRecord(const CatalogEntry& entry) {
     engine::World& world = GetWorld();
     engine::Node& root = GetNode();
-    ModelMerger merger;
-    for (const CatalogEntry& entry : entries) {
-        engine::Node& node = world.CreateNode(entry.name, &root);
-        node.SetLayer(root.Layer());
-        auto* info = node.AddComponent<ScalerObjectInfo>();
-        info->Name = entry.name;
-        info->Scale = entry.length.metres;
-        info->SizeDigits = entry.length.significantDigits;
-        info->Placement = entry.placement;
-        info->MagnitudeCutoffOverride = entry.MagnitudeCutoffOverride;
-        engine::InstantiateScene(world, models.at(entry.model), &node);
-        merger.Merge(world, node, entry.model);
-    }
+    engine::Node& node = world.CreateNode(entry.name, &root);
+    node.SetLayer(root.Layer());
+    auto* info = node.AddComponent<ScalerObjectInfo>();
+    info->Name = entry.name;
+    info->Scale = entry.length.metres;
+    info->SizeDigits = entry.length.significantDigits;
+    info->Placement = entry.placement;
+    info->MagnitudeCutoffOverride = entry.MagnitudeCutoffOverride;
+    engine::InstantiateScene(world, making->Models().at(entry.model), &node);
+    merger.Merge(world, node, entry.model);
 }
 
 const CatalogEntry* ObjectCatalog::EntryNamed(const std::string& name) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/scale/CatalogEntry.h"
+#include "app/scale/ModelMerger.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 
@@ -35,6 +36,10 @@ class ObjectCatalog : public engine::Component {
     // Reads and checks a whole catalog file, every entry in file order, without making anything. A fault
     // raises a ContentError naming the file and the JSON pointer.
     static std::vector<CatalogEntry> Read(engine::Assets& assets, const std::string& file);
+    // The same in steps: the file's list of objects, checked as a list; then each entry of it, checked.
+    static nlohmann::json ReadObjects(engine::Assets& assets, const std::string& file);
+    static CatalogEntry ReadEntryAt(engine::Assets& assets, const std::string& file, const nlohmann::json& objects,
+                                    size_t index);
 
     // The entry of that name as the catalog was read; null for a name it does not hold.
     const CatalogEntry* EntryNamed(const std::string& name) const;
@@ -45,12 +50,21 @@ class ObjectCatalog : public engine::Component {
     void Fields(engine::FieldVisitor& v) override;
     void TakePreparation(std::shared_ptr<engine::Preparation> preparation) override;
     // Reads the whole catalog and every model (unless the loader has) before it makes the first record, so
-    // that a fault leaves no half-made catalog behind.
+    // that a fault in them leaves no record behind.
     void OnCreate() override;
+    // Makes one record a call, in catalog order, so that a scene load can spread them over frames; a fault
+    // in a model stops the load, which takes the records made so far with the scene.
+    bool ContinueCreation() override;
 
   private:
+    void MakeRecord(const CatalogEntry& entry);
+
     std::vector<CatalogEntry> entries;
     std::shared_ptr<CatalogPreparation> prepared;
+    // While the records are made: the models read ahead, and the joined meshes each model shares.
+    std::shared_ptr<CatalogPreparation> making;
+    ModelMerger merger;
+    size_t nextRecord = 0;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneInstantiation.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshHolder.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,6 +1,7 @@
 #include "engine/core/Assets.h"
 
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentJson.h"
@@ -115,15 +116,68 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, std::string_view 
 }
 
 std::shared_ptr<void> Assets::LoadWith(const LoaderEntry& loader, std::string_view path) {
+    const CacheKey key{loader.type, std::string(path)};
+    const std::thread::id me = std::this_thread::get_id();
+    std::promise<std::shared_ptr<void>> promise;
+    std::shared_future<std::shared_ptr<void>> elsewhere;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+        if (auto it = inFlight.find(key); it == inFlight.end()) {
+            inFlight.emplace(key, InFlight{me, promise.get_future().share()});
+        } else {
+            if (WaitWouldCloseCircle(it->second.thread, me))
+                throw ContentError(key.second, "", "the asset needs itself to load (through other assets)");
+            elsewhere = it->second.result;
+            waitingFor.emplace(me, key);
+        }
+    }
+    if (elsewhere.valid()) return AwaitElsewhere(elsewhere, me);
+    // The file is read and decoded outside the lock, so that the main thread's look-ups and loads of other
+    // assets never wait for a texture the scene loader's thread decodes.
+    std::shared_ptr<void> asset;
+    try {
+        asset = loader.load(Resolve(path), key.second);
+        if (!asset) throw ContentError(key.second, "", "the asset could not be loaded");
+    } catch (...) {
+        std::lock_guard lock(mutex);
+        inFlight.erase(key);
+        promise.set_exception(std::current_exception());
+        throw;
+    }
     std::lock_guard lock(mutex);
-    const std::string key(path);
-    auto it = cache.find({loader.type, key});
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<void> asset = loader.load(Resolve(path), key);
-    if (!asset) throw ContentError(key, "", "the asset could not be loaded");
-    cache[{loader.type, key}] = asset;
-    paths[asset.get()] = key;
+    cache[key] = asset;
+    paths[asset.get()] = key.second;
+    inFlight.erase(key);
+    promise.set_value(asset);
     return asset;
+}
+
+// The asset another thread is loading: its result or its fault, as though this thread had loaded it.
+std::shared_ptr<void> Assets::AwaitElsewhere(const std::shared_future<std::shared_ptr<void>>& result,
+                                             std::thread::id me) {
+    struct NoLongerWaiting {
+        Assets& assets;
+        std::thread::id me;
+        ~NoLongerWaiting() {
+            std::lock_guard lock(assets.mutex);
+            assets.waitingFor.erase(me);
+        }
+    } done{*this, me};
+    return result.get();
+}
+
+// Would `me` waiting for what `owner` loads wait for itself? True when `owner` is `me` (an asset that
+// needs itself) or waits, through other threads' loads, for an asset `me` is loading.
+bool Assets::WaitWouldCloseCircle(std::thread::id owner, std::thread::id me) const {
+    for (std::thread::id at = owner;;) {
+        if (at == me) return true;
+        const auto waits = waitingFor.find(at);
+        if (waits == waitingFor.end()) return false;
+        const auto loading = inFlight.find(waits->second);
+        if (loading == inFlight.end()) return false;
+        at = loading->second.thread;
+    }
 }
 
 void Assets::Preload(std::string_view path) {

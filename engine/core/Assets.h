@@ -1,14 +1,23 @@
 #pragma once
-// Assets by path relative to the content folders: loaded once, shared, safe to load from the scene
-// loader's thread. Paths that leave the content folders are refused.
+// Assets by path relative to the content folders: loaded once, shared. Paths that leave the content folders
+// are refused.
+//
+// Threads: every member may be called from the scene loader's thread while the main thread uses the same
+// assets. An asset's loader runs outside the lock, on the thread that asked first: other threads asking for
+// it then wait for that one (and get its fault if it fails), while look-ups and loads of other assets go on.
+// So a loader (and whatever it loads in turn) must touch nothing but its file, these assets and state of
+// its own; the asset it returns is shared and must not change afterwards. Loaders are registered before
+// any thread loads.
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -80,14 +89,27 @@ class Assets {
     // The file `normal` names in the first root that holds it; throws when it leads out of its root.
     std::optional<std::filesystem::path> FindInRoots(const std::filesystem::path& normal,
                                                      std::string_view path) const;
+    using CacheKey = std::pair<std::type_index, std::string>;
+    // An asset some thread is loading now.
+    struct InFlight {
+        std::thread::id thread;
+        std::shared_future<std::shared_ptr<void>> result;
+    };
+
     std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     std::shared_ptr<void> LoadWith(const LoaderEntry& loader, std::string_view path);
+    std::shared_ptr<void> AwaitElsewhere(const std::shared_future<std::shared_ptr<void>>& result,
+                                         std::thread::id me);
+    bool WaitWouldCloseCircle(std::thread::id owner, std::thread::id me) const;
     void AddErased(std::type_index type, std::string path, std::shared_ptr<void> asset);
 
     std::vector<std::filesystem::path> roots;
-    mutable std::recursive_mutex mutex;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    // Held only for look-ups and bookkeeping, never while a loader runs.
+    mutable std::mutex mutex;
+    std::map<CacheKey, std::shared_ptr<void>> cache;
     std::map<const void*, std::string> paths;
+    std::map<CacheKey, InFlight> inFlight;
+    std::map<std::thread::id, CacheKey> waitingFor;  // the asset each waiting thread waits for
 };
 
 }  // namespace engine

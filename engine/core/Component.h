@@ -55,6 +55,11 @@ class Component : public Object {
     // What the scene loader prepared ahead for this component (see Preparation), before OnCreate.
     virtual void TakePreparation(std::shared_ptr<Preparation>) {}
     virtual void OnCreate() {}
+    // Creation work a class spreads over frames, after its creation hook: one short piece a call, true
+    // once all of it is done. A scene load made in steps calls it once a step, so the load completes (and
+    // the component is enabled) only when it has answered true; any other creation calls it until then
+    // before it returns.
+    virtual bool ContinueCreation() { return true; }
     virtual void OnStart() {}
     virtual void OnTick() {}
     virtual void OnLateTick() {}

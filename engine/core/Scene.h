@@ -14,6 +14,9 @@ class Scene {
     const std::string& Name() const { return name; }
     int BuildIndex() const { return buildIndex; }
     const std::vector<Node*>& Roots() const { return roots; }
+    // False while a load still makes the scene's nodes over frames.
+    bool Complete() const { return complete; }
+    void SetComplete(bool value) { complete = value; }
 
   private:
     friend class World;
@@ -21,6 +24,7 @@ class Scene {
     std::string name;
     int buildIndex;
     std::vector<Node*> roots;
+    bool complete = true;
 };
 
 }  // namespace engine

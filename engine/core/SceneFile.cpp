@@ -200,78 +200,6 @@ void CollectAssetCandidates(const NodeDesc& node, std::set<std::string>& out) {
         CollectAssetCandidates(child, out);
 }
 
-// ---- instantiation ----
-
-class SceneBuilder : public FieldLoadContext {
-  public:
-    SceneBuilder(World& world_, Node* parent_) : world(world_), parent(parent_) {}
-
-    std::vector<Node*> Build(const SceneDesc& desc) {
-        for (const auto& root : desc.roots)
-            roots.push_back(&CreateNode(root, parent));
-        for (auto& [desc, component] : pending)
-            LoadFields(*desc, *component);
-        return roots;
-    }
-
-    const std::vector<Node*>& Roots() const { return roots; }
-
-    Object* ResolveReference(const std::string& id) override {
-        if (auto it = ids.find(id); it != ids.end()) {
-            if (!it->second) Fail("reference \"#" + id + "\" is ambiguous: several nodes carry that name");
-            return it->second;
-        }
-        Fail("reference \"#" + id + "\" names nothing in this file");
-    }
-
-  private:
-    Node& CreateNode(const NodeDesc& d, Node* under) {
-        Node& n = world.CreateNode(d.name, under);
-        n.SetTag(d.tag);
-        n.SetLayer(d.layer);
-        n.SetLocalPosition(d.position);
-        n.SetLocalEulerAngles(d.rotation);
-        n.SetLocalScale(d.scale);
-        n.SetActive(d.active);
-        RememberId(d.id.empty() ? d.name : d.id, &n, !d.id.empty());
-        for (const auto& cd : d.components) {
-            Component* c = n.AddComponent(*cd.type);
-            c->SetEnabled(cd.enabled);
-            if (cd.preparation) c->TakePreparation(cd.preparation);
-            if (!cd.id.empty()) RememberId(cd.id, c, true);
-            pending.emplace_back(&cd, c);
-        }
-        for (const auto& child : d.children)
-            CreateNode(child, &n);
-        return n;
-    }
-
-    void RememberId(const std::string& id, Object* object, bool explicitId) {
-        if (id.empty()) return;
-        auto [it, inserted] = ids.emplace(id, object);
-        // Explicit ids are unique in the file: the parser refused any duplicate.
-        if (!inserted && it->second != object) {
-            if (explicitId)
-                it->second = object;
-            else if (!explicitIds.count(id))
-                it->second = nullptr;  // two unnamed-id nodes share this name
-        }
-        if (explicitId) explicitIds.insert(id);
-    }
-
-    void LoadFields(const ComponentDesc& d, Component& c) {
-        MoveTo(d.file, JoinPointer(d.pointer, "fields"));
-        fields::LoadObject(d.fields, *this, [&c](FieldVisitor& v) { c.Fields(v); });
-    }
-
-    World& world;
-    Node* parent;
-    std::vector<Node*> roots;
-    std::vector<std::pair<const ComponentDesc*, Component*>> pending;
-    std::unordered_map<std::string, Object*> ids;
-    std::set<std::string> explicitIds;
-};
-
 }  // namespace
 
 SceneFileParse::SceneFileParse(Assets& assets_, std::string path_)
@@ -335,21 +263,6 @@ SceneDesc ParseSceneFile(Assets& assets, const std::string& path,
         if (progress) progress(parse.Progress());
     if (progress) progress(1);
     return std::move(parse.Desc());
-}
-
-std::vector<Node*> InstantiateScene(World& world, const SceneDesc& desc, Node* parent) {
-    world.BeginCreationBatch();
-    SceneBuilder builder(world, parent);
-    try {
-        builder.Build(desc);
-    } catch (...) {
-        for (Node* root : builder.Roots())
-            world.DestroyNow(*root);
-        world.EndCreationBatch();
-        throw;
-    }
-    world.EndCreationBatch();
-    return builder.Roots();
 }
 
 }  // namespace engine

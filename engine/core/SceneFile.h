@@ -1,6 +1,6 @@
 #pragma once
 // Scene files: parsed into a description (off the main thread), then instantiated as nodes and
-// components (on the main thread).
+// components (on the main thread, see SceneInstantiation).
 //
 // {"nodes": [{"id": "cam", "name": "Main Camera", "tag": "MainCamera", "layer": 0, "active": true,
 //             "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
@@ -87,9 +87,5 @@ class SceneFileParse {
 // Parses a scene or prefab file at once. `progress` (0..1) is reported while its assets are prepared.
 SceneDesc ParseSceneFile(Assets& assets, const std::string& path,
                          const std::function<void(float)>& progress = {});
-
-// Creates the described nodes as roots of `scene` (or under `parent`), fills their fields and runs their
-// creation hooks. Throws ContentError for a bad field; nothing of the scene remains then.
-std::vector<Node*> InstantiateScene(World& world, const SceneDesc& desc, Node* parent = nullptr);
 
 }  // namespace engine

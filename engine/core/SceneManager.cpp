@@ -1,6 +1,8 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentJson.h"
+#include "engine/core/SceneInstantiation.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -17,7 +20,27 @@ constexpr float kReadyPoint = 0.9f;
 // Without a thread, the part of a frame a load may take: the rest of the frame's work stays within a
 // phone's display rate.
 constexpr std::chrono::milliseconds kStepBudget{8};
+// Where frames are not paced by a clock, a load must take the same frames on every run, so its creation
+// is spread by a count of steps (object records, component creations) in proportion to the frame's game
+// time instead of by the wall clock: 32 in a frame of 1/72 s.
+constexpr float kRepeatableStepsPerSecond = 32 * 72;
 using WallClock = std::chrono::steady_clock;
+
+// New root nodes go into the scene being made; an additive load gives the active scene back after each
+// step.
+class ActiveSceneWhileMaking {
+  public:
+    ActiveSceneWhileMaking(World& world_, Scene& making) : world(world_), previous(world_.ActiveScene()) {
+        world.SetActiveScene(making);
+    }
+    ~ActiveSceneWhileMaking() { world.SetActiveScene(previous); }
+    ActiveSceneWhileMaking(const ActiveSceneWhileMaking&) = delete;
+    ActiveSceneWhileMaking& operator=(const ActiveSceneWhileMaking&) = delete;
+
+  private:
+    World& world;
+    Scene& previous;
+};
 }  // namespace
 
 class SceneLoadOperation : public AsyncOperation {
@@ -41,6 +64,8 @@ struct SceneManager::Load {
     std::unique_ptr<SceneFileParse> parse;  // while the file is read in steps
     std::unique_ptr<SceneDesc> desc;
     std::exception_ptr error;
+    Scene* scene = nullptr;                     // once activation has begun
+    std::unique_ptr<SceneInstantiation> making;  // while its nodes are created
 
     // Parses the file, all of it or, with a deadline, as much as fits before it; true once it is done.
     bool Parse(Assets& assets, std::optional<WallClock::time_point> deadline = std::nullopt) {
@@ -131,59 +156,91 @@ void SceneManager::LoadNow(std::string_view name, LoadMode mode) {
     load.buildIndex = BuildIndexOf(name);
     load.mode = mode;
     load.Parse(world.Get<Assets>());
-    Activate(load);
+    BeginActivation(load);
+    ContinueActivation(load, true);
 }
 
 void SceneManager::ActivateReadyScenes() {
     // Loads activate in the order they were asked for; a held-back load holds back those after it.
     while (!pending.empty()) {
-        Load& load = *pending.front();
-        // Without a worker the file is read here, at once or a step budget per frame.
-        if (!load.worker.joinable() && !load.finished)
-            load.Parse(world.Get<Assets>(),
-                       spreadOverFrames ? std::optional(WallClock::now() + kStepBudget) : std::nullopt);
-        if (waitForLoads && load.worker.joinable()) load.worker.join();
-        // A load that failed says so at once: its activation may be held back for good, and its progress
-        // never reaches the ready point a waiting caller looks for.
-        if (load.finished && load.error) {
-            if (load.worker.joinable()) load.worker.join();
-            const std::exception_ptr error = load.error;
+        const std::shared_ptr<Load> load = pending.front();
+        if (!load->making && !ReadyToActivate(*load)) return;
+        bool complete = false;
+        try {
+            if (!load->making) BeginActivation(*load);
+            complete = ContinueActivation(*load, false);
+        } catch (...) {
             pending.erase(pending.begin());
-            std::rethrow_exception(error);
+            throw;
         }
-        load.operation->SetProgress(std::min(load.parsed.load(), 1.0f) * kReadyPoint);
-        if (!load.finished || !load.operation->allowSceneActivation) return;
-        if (load.worker.joinable()) load.worker.join();
-        std::shared_ptr<Load> keep = pending.front();
+        if (!complete) return;
         pending.erase(pending.begin());
-        Activate(*keep);
     }
 }
 
-void SceneManager::Activate(Load& load) {
+bool SceneManager::ReadyToActivate(Load& load) {
+    // Without a worker the file is read here, at once or a step budget per frame.
+    if (!load.worker.joinable() && !load.finished)
+        load.Parse(world.Get<Assets>(),
+                   spreadOverFrames ? std::optional(WallClock::now() + kStepBudget) : std::nullopt);
+    if (waitForLoads && load.worker.joinable()) {
+        const auto start = WallClock::now();
+        load.worker.join();
+        waitedForLoaders += std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+    }
+    // A load that failed says so at once: its activation may be held back for good, and its progress
+    // never reaches the ready point a waiting caller looks for.
+    if (load.finished && load.error) {
+        if (load.worker.joinable()) load.worker.join();
+        const std::exception_ptr error = load.error;
+        pending.erase(pending.begin());
+        std::rethrow_exception(error);
+    }
+    load.operation->SetProgress(std::min(load.parsed.load(), 1.0f) * kReadyPoint);
+    if (!load.finished || !load.operation->allowSceneActivation) return false;
+    if (load.worker.joinable()) load.worker.join();
+    return true;
+}
+
+void SceneManager::BeginActivation(Load& load) {
     if (load.error) std::rethrow_exception(load.error);
     if (load.mode == LoadMode::Single) {
         std::vector<Scene*> others;
         for (const auto& s : world.LoadedScenes())
             if (s->Name() != "KeepAcrossLoads") others.push_back(s.get());
-        Scene& scene = world.AddScene(load.name, load.buildIndex);
-        world.SetActiveScene(scene);
+        load.scene = &world.AddScene(load.name, load.buildIndex);
+        world.SetActiveScene(*load.scene);
         for (Scene* s : others)
             world.UnloadScene(*s);
-        InstantiateScene(world, *load.desc);
     } else {
-        Scene& scene = world.AddScene(load.name, load.buildIndex);
-        Scene& previous = world.ActiveScene();
-        world.SetActiveScene(scene);
-        try {
-            InstantiateScene(world, *load.desc);
-        } catch (...) {
-            world.SetActiveScene(previous);
-            throw;
-        }
-        world.SetActiveScene(previous);
+        load.scene = &world.AddScene(load.name, load.buildIndex);
     }
-    load.operation->Finish();
+    load.scene->SetComplete(false);
+    ActiveSceneWhileMaking active(world, *load.scene);
+    load.making = std::make_unique<SceneInstantiation>(world, *load.desc);
+}
+
+bool SceneManager::ContinueActivation(Load& load, bool atOnce) {
+    const auto deadline = WallClock::now() + kStepBudget;
+    for (int steps = 1;; ++steps) {
+        bool complete = false;
+        {
+            ActiveSceneWhileMaking active(world, *load.scene);
+            complete = load.making->Step();
+        }
+        if (complete) {
+            load.scene->SetComplete(true);
+            load.desc.reset();
+            load.operation->Finish();
+            return true;
+        }
+        if (atOnce) continue;
+        if (spreadOverFrames ? WallClock::now() >= deadline : steps >= RepeatableStepsThisFrame()) return false;
+    }
+}
+
+int SceneManager::RepeatableStepsThisFrame() const {
+    return std::max(1, static_cast<int>(std::lround(kRepeatableStepsPerSecond * world.GameClock().DeltaTime())));
 }
 
 }  // namespace engine

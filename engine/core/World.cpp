@@ -85,9 +85,20 @@ Component* World::CreateComponent(Node& node, const ComponentType& type) {
 }
 
 void World::RunCreationHooks(Component& c) {
-    if (c.destroyed) return;
+    while (!CreateInSteps(c)) {
+    }
+    EnableCreated(c);
+}
+
+bool World::CreateInSteps(Component& c) {
+    if (c.destroyed) return true;
+    if (c.created) return c.ContinueCreation() || c.destroyed;
     c.created = true;
     c.OnCreate();
+    return false;
+}
+
+void World::EnableCreated(Component& c) {
     if (!c.destroyed) RefreshRunning(c);
 }
 
@@ -102,12 +113,17 @@ void World::EndCreationBatch() {
     // Every creation hook of the batch runs before any enable hook, so that components can find each
     // other's prepared state when they are enabled.
     for (Component* c : created)
-        if (!c->destroyed) {
-            c->created = true;
-            c->OnCreate();
+        while (!CreateInSteps(*c)) {
         }
     for (Component* c : created)
-        if (!c->destroyed) RefreshRunning(*c);
+        EnableCreated(*c);
+}
+
+std::vector<Component*> World::TakeCreationBatch() {
+    if (--batchDepth > 0) return {};
+    std::vector<Component*> created = std::move(batchCreated);
+    batchCreated.clear();
+    return created;
 }
 
 Node& World::Instantiate(const Node& original, Node* parent) {
@@ -152,6 +168,10 @@ void World::UpdateActivity(Node& node, bool parentActive) {
 void World::RefreshRunning(Component& c) {
     bool shouldRun = c.created && !c.destroyed && c.enabled && c.node->activeInHierarchy;
     if (shouldRun == c.running) return;
+    if (shouldRun && heldEnabling) {
+        heldEnabling->push_back(&c);
+        return;
+    }
     c.running = shouldRun;
     if (shouldRun) {
         c.OnEnable();

@@ -54,6 +54,21 @@ class World {
     // While a batch is open, creation hooks wait; closing it runs them in creation order, then enables.
     void BeginCreationBatch();
     void EndCreationBatch();
+    // Closes the outermost batch without running its hooks and hands its components to the caller, which
+    // creates them in order with CreateInSteps (over several frames if it likes) and then enables each
+    // with EnableCreated. Inside an outer batch it hands over nothing: the outer batch's closing creates
+    // them.
+    std::vector<Component*> TakeCreationBatch();
+    // A part of a component's creation: the creation hook on the first call, then one of its further
+    // creation steps (Component::ContinueCreation) a call; true once its creation is complete.
+    bool CreateInSteps(Component& c);
+    void EnableCreated(Component& c);
+    // While a scene is made in steps, what its creation hooks make or switch on in turn (a prefab
+    // instantiated, a copy activated) must not run before the scene is complete either: with `held` given,
+    // components that would start running are collected there in order instead, for the scene to enable
+    // with its own.
+    void HoldEnabling(std::vector<Component*>* held) { heldEnabling = held; }
+    std::vector<Component*>* HeldEnabling() const { return heldEnabling; }
 
     // Destroy waits until the end of the frame; DestroyNow acts at once.
     void Destroy(Object& object);
@@ -156,6 +171,7 @@ class World {
     std::vector<Object*> destroyQueue;
     std::vector<Component*> batchCreated;
     int batchDepth = 0;
+    std::vector<Component*>* heldEnabling = nullptr;
     bool ticksNeedCompaction = false;
 };
 

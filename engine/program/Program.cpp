@@ -50,6 +50,7 @@ class ProgramDriver : public FrameDriver {
 
     void PollInput(World& world) override {
         frameStart = std::chrono::steady_clock::now();
+        loaderWaitAtStart = world.Scenes().WaitedForLoadersMs();
         if (allocationCount) allocationsAtStart = allocationCount();
         platform.PollInput(world);
         if (!script) return;
@@ -61,9 +62,11 @@ class ProgramDriver : public FrameDriver {
     void Render(World& world) override { platform.Render(world); }
     void EndFrame(World& world) override {
         // The frame's own work ends here: presenting it may wait for the GPU or the display, and writing
-        // the trace is the measurement's, not the frame's.
+        // the trace is the measurement's, not the frame's. Nor is the wait for a scene loader's thread that
+        // keeps an unpaced run repeatable: a run paced by a clock goes on with its frames meanwhile.
         const double frameMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count() -
+            (world.Scenes().WaitedForLoadersMs() - loaderWaitAtStart);
         const long allocations = allocationCount ? allocationCount() - allocationsAtStart : 0;
         platform.EndFrame(world);
         if (trace) WriteTrace(world, frameMs, allocations);
@@ -76,7 +79,7 @@ class ProgramDriver : public FrameDriver {
         frame["frame"] = world.GameClock().FrameCount();
         nlohmann::json scenes = nlohmann::json::array();
         for (const auto& s : world.LoadedScenes())
-            if (s->BuildIndex() >= 0 || world.Scenes().BuildIndexOf(s->Name()) >= 0)
+            if (s->Complete() && (s->BuildIndex() >= 0 || world.Scenes().BuildIndexOf(s->Name()) >= 0))
                 scenes.push_back(s->Name());
         frame["scenes"] = std::move(scenes);
         const RenderStats& stats = world.Get<RenderLists>().lastFrame;
@@ -103,6 +106,7 @@ class ProgramDriver : public FrameDriver {
     const NoDisplayRun* sheetRun;
     long (*allocationCount)();
     std::chrono::steady_clock::time_point frameStart;
+    double loaderWaitAtStart = 0;
     long allocationsAtStart = 0;
 };
 

@@ -135,6 +135,77 @@ TEST_F(ObjectCatalogTest, AFaultInTheCatalogStopsTheLoadNamingTheFileAndThePlace
     }
 }
 
+// Each record in catalog order with its model's nodes and their components, as text to compare.
+std::string Outline(const engine::Node& node, int depth = 0) {
+    std::string text(static_cast<size_t>(depth) * 2, ' ');
+    text += node.Name();
+    for (const engine::Component* c : node.Components())
+        text += " [" + std::string(c->TypeName()) + "]";
+    text += "\n";
+    for (const engine::Node* child : node.Children())
+        text += Outline(*child, depth + 1);
+    return text;
+}
+
+// A hundred entries over two models, more than a frame's steps of a load.
+void WriteLongCatalog(const std::filesystem::path& file) {
+    std::ofstream out(file);
+    out << R"({"objects": [)";
+    for (int i = 0; i < 100; ++i)
+        out << (i ? ", " : "") << R"({"name": "Object )" << i << R"(", "size": ")" << i + 1 << R"( m", "model": ")"
+            << (i % 3 ? "test:pebble" : "test:figure") << R"("})";
+    out << "]}";
+}
+
+TEST_F(ObjectCatalogTest, TheCatalogMadeOverFramesEqualsTheCatalogMadeAtOnce) {
+    WriteLongCatalog(dir / "objects.json");
+    LoadScale();
+    const std::string atOnce = Outline(*world->FindNode("Catalog"));
+    world->UnloadScene(*world->FindScene("Scale"));
+    Frames(1);
+
+    auto load = world->Scenes().LoadAsync("Scale", engine::LoadMode::Additive);
+    int framesWithSomeRecords = 0;
+    for (int i = 0; i < 100 && !load->IsDone(); ++i) {
+        Frames(1);
+        const engine::Node* catalog = world->FindNode("Catalog");
+        if (!load->IsDone() && catalog && !catalog->Children().empty()) ++framesWithSomeRecords;
+    }
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_GE(framesWithSomeRecords, 2) << "the records are made over several frames";
+    EXPECT_EQ(Outline(*world->FindNode("Catalog")), atOnce);
+    EXPECT_EQ(Records().size(), 100u);
+}
+
+TEST_F(ObjectCatalogTest, AFaultInAModelMidWayStopsTheLoadAndLeavesNoRecord) {
+    std::filesystem::create_directories(dir / "models/test");
+    std::ofstream(dir / "models/test/broken.prefab.json")
+        << R"({"nodes": [{"name": "Broken", "components": [{"type": "MeshRenderer", "fields": {"materials": 3}}]}]})";
+    std::ofstream(dir / "objects.json") << R"({"objects": [
+      {"name": "Grain of sand", "size": "0.5 mm", "model": "test:pebble"},
+      {"name": "Person", "size": "1.70 m", "model": "test:figure"},
+      {"name": "Wreck", "size": "3 m", "model": "test:broken"},
+      {"name": "Sign", "size": "1 m", "model": "test:pebble"}]})";
+    for (const bool overFrames : {true, false}) {
+        SCOPED_TRACE(overFrames ? "over frames" : "at once");
+        try {
+            if (overFrames) {
+                world->Scenes().LoadAsync("Scale", engine::LoadMode::Additive);
+                Frames(100);
+            } else {
+                LoadScale();
+            }
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(e.File(), "models/test/broken.prefab.json");
+            EXPECT_EQ(e.Pointer(), "/nodes/0/components/0/fields/materials");
+        }
+        EXPECT_TRUE(Records().empty());
+        EXPECT_EQ(world->FindNode("Catalog"), nullptr);
+        EXPECT_EQ(world->FindNode("Pebble"), nullptr);
+    }
+}
+
 TEST_F(ObjectCatalogTest, ModelKeysNameTheirPrefabs) {
     const std::pair<const char*, const char*> keys[] = {
         {"sphere-banded:jupiter", "models/sphere-banded/jupiter.prefab.json"},

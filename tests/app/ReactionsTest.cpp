@@ -11,6 +11,7 @@
 #include "app/scale/PlaySound.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneInstantiation.h"
 #include "engine/render/Animator.h"
 
 namespace app {

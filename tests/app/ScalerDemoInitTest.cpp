@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,9 @@
 #include "MenuScene.h"
 #include "app/flow/LogoAnimation.h"
 #include "app/player/SettingsManager.h"
+#include "app/scale/ScaleDemoSetup.h"
+#include "app/scale/ScalerObject.h"
+#include "app/scale/ScalerObjectInfo.h"
 #include "app/scale/ScrollTutorial.h"
 #include "engine/core/Time.h"
 #include "engine/headset/Headset.h"
@@ -254,6 +258,36 @@ TEST_F(FlowTest, ALaterStartReusesTheLoadedScene) {
     EXPECT_EQ(ScenesNamed("Scale"), 1);
     EXPECT_EQ(ScalerController::Current(), scaler);
     EXPECT_EQ(ScalerController::ScaleSource, Source::User);
+}
+
+TEST_F(FlowTest, TheExperienceIsArrangedAndShownOnlyOnceEveryCatalogObjectIsMade) {
+    // An experience scene with a catalog of a hundred objects, more than one frame of the load makes.
+    world->Get<engine::Assets>().SetRoots({dir, TENFOLD_SOURCE_DIR "/tests/app/catalog_content",
+                                           TENFOLD_SOURCE_DIR "/tests/app/scale_content",
+                                           TENFOLD_SOURCE_DIR "/tests/app", TENFOLD_SOURCE_DIR "/content"});
+    {
+        std::ofstream out(dir / "objects.json");
+        out << R"({"objects": [)";
+        for (int i = 0; i < 100; ++i)
+            out << (i ? ", " : "") << R"({"name": "Pebble )" << i << R"(", "size": "1 m", "model": "test:pebble"})";
+        out << "]}";
+    }
+    OpenMenu();
+    Press("Freeform");
+    int framesWithPartOfTheCatalog = 0;
+    WaitFor([&] {
+        const ScaleDemoSetup* setup = world->FindFirst<ScaleDemoSetup>();
+        if (SceneLoaded("Scale") && !world->FindNode("Pebble 99")) {
+            ++framesWithPartOfTheCatalog;
+            EXPECT_TRUE(PlayerController::FadeView) << "shown before the last object was made";
+            EXPECT_TRUE(!setup || !setup->IsArranged()) << "arranged before the last object was made";
+            EXPECT_TRUE(world->FindAll<ScalerObject>().empty()) << "wrapped before the last object was made";
+        }
+        return SceneLoaded("Scale") && !PlayerController::FadeView;
+    });
+    EXPECT_GE(framesWithPartOfTheCatalog, 2) << "the catalog is made over several frames";
+    ASSERT_NE(world->FindFirst<ScaleDemoSetup>(), nullptr);
+    EXPECT_EQ(world->FindFirst<ScaleDemoSetup>()->ArrangedObjects().size(), 100u);
 }
 
 TEST_F(FlowTest, MusicOnlyWaitsTwoSecondsFollowsTheLoadAndShortensTheLeadInClipsOnEveryRun) {

@@ -16,6 +16,7 @@
 #include "engine/core/ContentError.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneFile.h"
+#include "engine/core/SceneInstantiation.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/engine/EngineWorld.h"

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "engine/core/ContentError.h"
 
@@ -69,6 +75,72 @@ TEST_F(AssetsTest, ALinkOutOfTheContentFolderIsRefusedAndOneThatStaysInsideIsFol
         }
     }
     fs::remove_all(outside);
+}
+
+// An asset whose loader waits for the test to let it finish, as a large texture keeps the loader's thread
+// busy; "fail" in its name makes the loader fail, "self" makes it load itself.
+struct Held {
+    std::string text;
+};
+
+class HeldLoads : public AssetsTest {
+  protected:
+    HeldLoads() {
+        Assets::RegisterLoader<Held>(".held", [this](const fs::path&, const std::string& path) {
+            ++started;
+            if (path.find("self") != std::string::npos) assets.Load<Held>(path);
+            release.wait();
+            if (path.find("fail") != std::string::npos) throw ContentError(path, "", "a broken picture");
+            return std::make_shared<Held>(Held{path});
+        });
+        for (const char* name : {"slow.held", "fail.held", "self.held", "quick.held"})
+            Touch(name);
+    }
+
+    std::promise<void> released;
+    std::shared_future<void> release = released.get_future().share();
+    std::atomic<int> started{0};
+};
+
+TEST_F(HeldLoads, AnAssetLoadingOnAnotherThreadHoldsUpNoOtherLookUpAndIsLoadedOnceForBoth) {
+    auto loader = std::async(std::launch::async, [this] { return assets.Load<Held>("slow.held"); });
+    while (started == 0)
+        std::this_thread::yield();
+    // While the loader's thread is inside the slow load, this thread's look-ups answer at once.
+    EXPECT_TRUE(assets.Exists("quick.held"));
+    EXPECT_EQ(assets.PathOf(nullptr), "");
+    auto second = std::async(std::launch::async, [this] { return assets.Load<Held>("slow.held"); });
+    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "a second thread asking for the same asset waits for the first";
+    released.set_value();
+    const std::shared_ptr<Held> first = loader.get();
+    EXPECT_EQ(second.get(), first);
+    EXPECT_EQ(started, 1) << "loaded once";
+    EXPECT_EQ(assets.PathOf(first.get()), "slow.held");
+}
+
+TEST_F(HeldLoads, AFailedLoadReachesEveryThreadWaitingForItAndALaterLoadTriesAgain) {
+    auto loader = std::async(std::launch::async, [this] { return assets.Load<Held>("fail.held"); });
+    while (started == 0)
+        std::this_thread::yield();
+    auto second = std::async(std::launch::async, [this] { return assets.Load<Held>("fail.held"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    released.set_value();
+    EXPECT_THROW(loader.get(), ContentError);
+    EXPECT_THROW(second.get(), ContentError);
+    EXPECT_THROW(assets.Load<Held>("fail.held"), ContentError);
+    EXPECT_GE(started, 2) << "a failure is not kept";
+}
+
+TEST_F(HeldLoads, AnAssetThatNeedsItselfIsAFaultRatherThanAThreadWaitingForever) {
+    released.set_value();
+    try {
+        assets.Load<Held>("self.held");
+        ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.File(), "self.held");
+        EXPECT_NE(std::string(e.what()).find("needs itself"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -71,12 +71,38 @@ class Surveyor : public Component {
     std::shared_ptr<Counting> handed;
 };
 
+// Makes `parts` child nodes one creation step at a time, and fails at step `failAt` (0: never) as a
+// content fault would. Records what it saw of itself when it was enabled, and the order of creation hooks.
+class Builder : public Component {
+  public:
+    int parts = 0;
+    int failAt = 0;
+    int partsWhenEnabled = -1;
+    static inline std::vector<std::string> created;
+    void Fields(FieldVisitor& v) override {
+        v("parts", parts);
+        v("failAt", failAt);
+    }
+    void OnCreate() override { created.push_back(GetNode().Name()); }
+    bool ContinueCreation() override {
+        if (made + 1 == failAt) throw ContentError("models/part.prefab.json", "/nodes/0", "a bad part");
+        if (made < parts) GetWorld().CreateNode("part " + std::to_string(made++), &GetNode());
+        return made == parts;
+    }
+    void OnEnable() override { partsWhenEnabled = static_cast<int>(GetNode().Children().size()); }
+
+  private:
+    int made = 0;
+};
+
 class SceneTest : public ::testing::Test {
   protected:
     SceneTest()
         : root(std::filesystem::temp_directory_path() / ("tenfold-scenes-" + std::to_string(::getpid()))) {
         ComponentRegistry::Register<Spinner>("Spinner");
         ComponentRegistry::Register<Surveyor>("Surveyor");
+        ComponentRegistry::Register<Builder>("Builder");
+        Builder::created.clear();
         std::filesystem::create_directories(root / "scenes");
         world.Get<Assets>().SetRoots({root});
     }
@@ -225,6 +251,84 @@ TEST_F(SceneTest, WorkThatFailsAheadIsLeftToTheComponentAndTheSceneStillLoads) {
         world.Frame(0.02f);
     ASSERT_TRUE(op->IsDone());
     EXPECT_EQ(world.FindNode("S")->GetComponent<Surveyor>()->stepsDoneAtCreation, -1);
+}
+
+const char* kBuilt = R"({"nodes": [
+  {"name": "First", "components": [{"type": "Builder"}]},
+  {"name": "Maker", "components": [{"type": "Builder", "fields": {"parts": 200}}]},
+  {"name": "Last", "components": [{"type": "Builder"}]}
+]})";
+
+TEST_F(SceneTest, ACreationThatContinuesOverStepsIsSpreadOverFramesAndTheLoadCompletesAfterIt) {
+    const struct {
+        const char* name;
+        bool spread;
+        int fewestFrames;  // the load takes at least this many frames from its activation
+    } cases[] = {
+        // 1 + 200 + 1 steps, a count in proportion to the frame's length where frames are not paced by a
+        // clock.
+        {"a count of steps a frame", false, 3},
+        {"a few milliseconds a frame", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string scene = "Built" + std::to_string(&c - cases);
+        Write(scene, kBuilt);
+        Builder::created.clear();
+        world.Scenes().SetThreaded(false);
+        world.Scenes().SetSpreadOverFrames(c.spread);
+        auto op = world.Scenes().LoadAsync(scene, LoadMode::Additive);
+        Scene& before = world.ActiveScene();
+        int frames = 0;
+        for (; frames < 100 && !op->IsDone(); ++frames) {
+            world.Frame(0.02f);
+            EXPECT_EQ(&world.ActiveScene(), &before) << "the active scene stays between steps";
+            if (!op->IsDone() && world.FindScene(scene)) {
+                EXPECT_FALSE(world.FindScene(scene)->Complete());
+                Node* maker = world.FindNode("Maker");
+                EXPECT_TRUE(!maker || !maker->GetComponent<Builder>()->IsActiveAndEnabled())
+                    << "nothing of the scene runs before its last step";
+            }
+        }
+        ASSERT_TRUE(op->IsDone());
+        EXPECT_GE(frames, c.fewestFrames);
+        EXPECT_EQ(Builder::created, (std::vector<std::string>{"First", "Maker", "Last"}))
+            << "each creation hook waits for the creation before it to be complete";
+        Node* maker = world.FindNode("Maker");
+        ASSERT_NE(maker, nullptr);
+        EXPECT_EQ(maker->GetScene(), world.FindScene(scene));
+        EXPECT_EQ(maker->GetComponent<Builder>()->partsWhenEnabled, 200) << "enabled once complete";
+        world.UnloadScene(*world.FindScene(scene));
+    }
+    // A load made at once makes it all before it returns.
+    Write("AtOnce", kBuilt);
+    world.Scenes().LoadNow("AtOnce", LoadMode::Additive);
+    EXPECT_EQ(world.FindNode("Maker")->GetComponent<Builder>()->partsWhenEnabled, 200);
+}
+
+TEST_F(SceneTest, AFaultMidWayThroughACreationInStepsLeavesNothingOfTheScene) {
+    Write("Faulty", R"({"nodes": [
+      {"name": "Maker", "components": [{"type": "Builder", "fields": {"parts": 200, "failAt": 150}}]},
+      {"name": "Other", "components": [{"type": "Spinner"}]}]})");
+    const auto expectNothingLeft = [this] {
+        EXPECT_EQ(world.FindNode("Maker"), nullptr);
+        EXPECT_EQ(world.FindNode("Other"), nullptr);
+        EXPECT_EQ(world.FindNode("part 0"), nullptr);
+    };
+    world.Scenes().SetThreaded(false);
+    world.Scenes().LoadAsync("Faulty", LoadMode::Additive);
+    try {
+        for (int i = 0; i < 100; ++i)
+            world.Frame(0.02f);
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.File(), "models/part.prefab.json");
+        EXPECT_EQ(e.Pointer(), "/nodes/0");
+    }
+    expectNothingLeft();
+    EXPECT_FALSE(world.Scenes().Loading());
+    EXPECT_THROW(world.Scenes().LoadNow("Faulty", LoadMode::Additive), ContentError);
+    expectNothingLeft();
 }
 
 TEST_F(SceneTest, AsyncLoadErrorsSurfaceOnTheMainThread) {

@@ -257,6 +257,10 @@ async function theJourneyRunsAtTheDisplaysPace(browser, origin) {
   const done = await runTo(page, origin, {seed: seed, scene: "Menu", input: "/journey.json", trace: "/trace.jsonl"},
                            {"/journey.json": journeyScript}, "", reached, 180);
   const trace = await traceLines(page, "/trace.jsonl");
+  // TENFOLD_PAGE_KEEP keeps this run's trace too, to see where its long frames fell.
+  if (process.env.TENFOLD_PAGE_KEEP)
+    fs.writeFileSync(path.join(process.env.TENFOLD_PAGE_KEEP, "paced-trace.jsonl"),
+                     trace.map(function(f) { return JSON.stringify(f); }).join("\n") + "\n");
   check(done && trace.some(function(f) { return f.experienceVisible; }), "the journey reaches the Scale scene");
   const stats = await page.evaluate("Module.tenfoldStats");
   reportFigures(stats, trace);
