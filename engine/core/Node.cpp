@@ -75,6 +75,7 @@ void Node::SetLayer(int value) {
     if (value < 0 || value > 31)
         throw std::out_of_range("layer must be within 0..31, got " + std::to_string(value));
     layer = value;
+    CountPlacementChange();
 }
 
 // ---- hierarchy ----
@@ -148,6 +149,7 @@ Component* Node::AddComponent(const ComponentType& type) {
 // ---- transform ----
 
 void Node::MarkSubtreeDirty() {
+    CountPlacementChange();
     worldDirty = true;
     for (Node* c : children)
         c->MarkWorldDirty();

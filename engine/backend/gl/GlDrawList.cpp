@@ -7,14 +7,11 @@
 
 namespace engine {
 
-void GlDrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum,
+void GlDrawList::Collect(const std::vector<CullingCandidates::Entry>& candidates, const Frustum& frustum,
                          uint32_t cullingMask) {
     seen.clear();
-    for (const MeshRenderer* r : renderers) {
-        if (!((cullingMask >> r->GetNode().Layer()) & 1u) || !r->IsActiveAndEnabled() || !r->GetMesh())
-            continue;
-        if (frustum.Intersects(r->WorldBounds())) seen.push_back(r);
-    }
+    for (const CullingCandidates::Entry& c : candidates)
+        if ((cullingMask & c.layerBit) && frustum.Intersects(c.bounds)) seen.push_back(c.renderer);
 }
 
 void GlDrawList::Build(GlProgramCache& programs, const CameraView& view) {

@@ -47,6 +47,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
     ++frame;
     state.Forget();
+    world.Get<RenderLists>().ForgetCandidates();
     const bool throughLens = settings.stereo && settings.lens.Distorts() && settings.headsetEyeCount == 0;
     const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
     GlFrameBuffer& eyes =
@@ -202,13 +203,13 @@ void GlRenderer::DrawCamera(Camera& camera) {
 void GlRenderer::Cull(Camera& camera, const CameraView& view, GlDrawList& list) {
     const EyeCulling culling = camera.targetTexture ? EyeCulling::Own : screen.culling;
     if (culling == EyeCulling::AsFirstEye) return;
-    const std::vector<MeshRenderer*>& renderers = world.Get<RenderLists>().renderers;
-    if (culling == EyeCulling::Own) return list.Collect(renderers, view.frustum, view.cullingMask);
+    const std::vector<CullingCandidates::Entry>& candidates = world.Get<RenderLists>().Candidates();
+    if (culling == EyeCulling::Own) return list.Collect(candidates, view.frustum, view.cullingMask);
     const Eye firstEye = camera.GetEye();
     camera.SetEye(screen.secondEye);
     const Frustum second = ViewOf(camera, screen.secondRect).frustum;
     camera.SetEye(firstEye);
-    list.Collect(renderers, Frustum::SpanningEyes(view.frustum, second), view.cullingMask);
+    list.Collect(candidates, Frustum::SpanningEyes(view.frustum, second), view.cullingMask);
 }
 
 // A projection set from outside may move the near plane (an oblique mirror plane), and an orthographic one
