@@ -122,18 +122,19 @@ class Node final : public Object, public PooledAllocation<Node> {
     template <class T, class F>
     void VisitDescendants(bool includeInactive, F&& f) const;
 
-    // What the frame reads of thousands of nodes comes first and together, in the slot's first three cache
-    // lines: the transform, its place in the hierarchy, and the flags culling tests. Names and the rest
-    // follow.
-    Node* parent = nullptr;
-    int layer = 0;
-    bool activeSelf = true;
-    bool activeInHierarchy = true;
+    // What the frame reads of thousands of nodes comes first, by cache line of the slot: the flags that
+    // marking a subtree and culling test, with the children (the flags fill the end of the object's own
+    // fields); the local transform with the parent, which placing a node writes; then the world matrix. Names
+    // and the rest follow.
     mutable bool worldDirty = true;
+    bool activeInHierarchy = true;
+    bool activeSelf = true;
+    int layer = 0;
+    std::vector<Node*> children;
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
-    std::vector<Node*> children;
+    Node* parent = nullptr;
     mutable Mat4 worldMatrix{1};
 
     // Bumped without a locked instruction: a node of a scene still loading may be placed on the loader's
