@@ -151,6 +151,10 @@ Component* Node::AddComponent(const ComponentType& type) {
 void Node::MarkSubtreeDirty() {
     CountPlacementChange();
     worldDirty = true;
+    // The children's flags are asked for all at once: a model's parts are siblings on lines apart, and
+    // fetched one by one each would wait for the last.
+    for (const Node* c : children)
+        __builtin_prefetch(c);
     for (Node* c : children)
         c->MarkWorldDirty();
 }
