@@ -27,6 +27,8 @@ const std::vector<CullingCandidates::Entry>& CullingCandidates::Of(
 
 void CullingCandidates::Gather(const std::vector<MeshRenderer*>& renderers) {
     entries.clear();
+    // Room for as many as the list has room for: the array grows only in a frame in which the list grew.
+    entries.reserve(renderers.capacity());
     const size_t count = renderers.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count) __builtin_prefetch(renderers[i + kFetchAhead]);
