@@ -6,7 +6,8 @@
 //
 // The frame as it is rendered: the shipped catalog copied to 5,200 objects, each with its real model (its
 // parts joined as the catalog joins them), swept the same way, with every shown renderer's world box read
-// for each of two eyes after the frame, as the renderer's culling reads them.
+// for each of two eyes after the frame from the frame's culling candidates, as the renderer's culling
+// reads them.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -163,13 +164,14 @@ class Journey {
         world->CreateNode("Catalog").AddComponent<app::ObjectCatalog>();
     }
 
-    // Culling reads each enabled renderer's world box once per eye; the first read of a moved object
-    // works out the world matrices of its subtree.
+    // Culling reads each candidate's world box once per eye; the first eye's request gathers the frame's
+    // candidates, which works out the world matrices of every moved object's subtree.
     void ReadWorldBoxes() {
         float extent = 0;
+        engine::RenderLists& lists = world->Get<engine::RenderLists>();
         for (int eye = 0; eye < 2; ++eye)
-            for (const engine::MeshRenderer* r : world->Get<engine::RenderLists>().renderers)
-                if (r->IsActiveAndEnabled() && r->GetMesh()) extent += r->WorldBounds().extents.x;
+            for (const engine::CullingCandidates::Entry& candidate : lists.Candidates())
+                extent += candidate.bounds.extents.x;
         benchmark::DoNotOptimize(extent);
     }
 

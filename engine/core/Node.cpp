@@ -75,6 +75,7 @@ void Node::SetLayer(int value) {
     if (value < 0 || value > 31)
         throw std::out_of_range("layer must be within 0..31, got " + std::to_string(value));
     layer = value;
+    CountPlacementChange();
 }
 
 // ---- hierarchy ----
@@ -148,7 +149,12 @@ Component* Node::AddComponent(const ComponentType& type) {
 // ---- transform ----
 
 void Node::MarkSubtreeDirty() {
+    CountPlacementChange();
     worldDirty = true;
+    // The children's flags are asked for all at once: a model's parts are siblings on lines apart, and
+    // fetched one by one each would wait for the last.
+    for (const Node* c : children)
+        __builtin_prefetch(c);
     for (Node* c : children)
         c->MarkWorldDirty();
 }

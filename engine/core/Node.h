@@ -1,7 +1,9 @@
 #pragma once
 // A scene node: name, tag, layer, own active flag, transform and children, carrying components.
 // Coordinates: +y up, +z forward, +x right; Euler angles in degrees, applied z, then x, then y.
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/SlabPool.h"
 #include "engine/core/Types.h"
 
 namespace engine {
@@ -16,7 +19,8 @@ namespace engine {
 class Scene;
 class World;
 
-class Node final : public Object {
+// Nodes come from a pool of their own: those of one object, cloned together, sit side by side in memory.
+class Node final : public Object, public PooledAllocation<Node> {
   public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
@@ -78,6 +82,9 @@ class Node final : public Object {
     Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
     Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
     const Mat4& LocalToWorld() const;
+    // Grows whenever a node's world matrix or layer may have changed, in any world: what is worked out from
+    // many nodes' placements can be kept for as long as it stays the same.
+    static uint64_t PlacementChanges() { return placementChanges.load(std::memory_order_relaxed); }
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 InverseTransformPoint(Vec3 p) const;
@@ -119,25 +126,37 @@ class Node final : public Object {
     template <class T, class F>
     void VisitDescendants(bool includeInactive, F&& f) const;
 
-    World* world = nullptr;
-    Scene* scene = nullptr;
-    Node* parent = nullptr;
-    std::vector<Node*> children;
-    std::vector<Component*> components;
-    std::string name;
-    std::string tag = "Untagged";
-    int layer = 0;
-    bool activeSelf = true;
+    // What the frame reads of thousands of nodes comes first, by cache line of the slot: the flags that
+    // marking a subtree and culling test, with the children (the flags fill the end of the object's own
+    // fields); the local transform with the parent, which placing a node writes; then the world matrix. Names
+    // and the rest follow.
+    mutable bool worldDirty = true;
     bool activeInHierarchy = true;
-    bool destroyed = false;
-    size_t storeSlot = 0;
-    bool keepAcrossLoads = false;
-
+    bool activeSelf = true;
+    int layer = 0;
+    std::vector<Node*> children;
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
+    Node* parent = nullptr;
     mutable Mat4 worldMatrix{1};
-    mutable bool worldDirty = true;
+
+    // Bumped without a locked instruction: a node of a scene still loading may be placed on the loader's
+    // thread, and a lost count there only makes a reader work something out once more.
+    static void CountPlacementChange() {
+        placementChanges.store(placementChanges.load(std::memory_order_relaxed) + 1,
+                               std::memory_order_relaxed);
+    }
+    static inline std::atomic<uint64_t> placementChanges{0};
+
+    World* world = nullptr;
+    Scene* scene = nullptr;
+    std::vector<Component*> components;
+    std::string name;
+    std::string tag = "Untagged";
+    bool destroyed = false;
+    bool keepAcrossLoads = false;
+    size_t storeSlot = 0;
 };
 
 // Rotation from Euler angles in degrees (z, then x, then y) and back (each angle in 0..360).

@@ -11,6 +11,7 @@ std::atomic<uint64_t> nextInstanceId{1};
 Object::Object() : instanceId(nextInstanceId++), life(std::make_shared<LifeToken>()) {}
 
 Object::~Object() {
+    alive = false;
     life->alive = false;
 }
 

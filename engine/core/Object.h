@@ -18,15 +18,21 @@ class Object {
     Object& operator=(const Object&) = delete;
 
     uint64_t InstanceId() const { return instanceId; }
-    bool IsAlive() const { return life->alive; }
+    // Read from the object itself: the renderer asks it of every listed mesh holder each frame, and the
+    // token lives in a cache line of its own.
+    bool IsAlive() const { return alive; }
     const std::shared_ptr<LifeToken>& Life() const { return life; }
 
   private:
     friend class World;
-    void MarkDead() { life->alive = false; }
+    void MarkDead() {
+        alive = false;
+        life->alive = false;
+    }
 
     uint64_t instanceId;
     std::shared_ptr<LifeToken> life;
+    bool alive = true;  // as the token's, which references share
 };
 
 }  // namespace engine

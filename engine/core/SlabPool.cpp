@@ -43,9 +43,10 @@ void* SlabPool::Allocate() {
         slot = freeSlots;
         freeSlots = freeSlots->next;
     } else {
-        if (bump == slabEnd) AddSlab();
+        if (bump == slabEnd) NextSlab();
         slot = bump;
         bump += slotSize;
+        TENFOLD_UNPOISON(slot, slotSize);  // a slot of a slab cut once before was poisoned on release
     }
     ++inUse;
     return slot;
@@ -58,7 +59,13 @@ void SlabPool::Release(void* slot) {
     freed->next = freeSlots;
     freeSlots = freed;
     TENFOLD_POISON(slot, slotSize);
-    --inUse;
+    if (--inUse == 0) StartOver();
+}
+
+void SlabPool::StartOver() {
+    freeSlots = nullptr;
+    slabsCut = 0;
+    bump = slabEnd = nullptr;
 }
 
 size_t SlabPool::InUse() const {
@@ -66,13 +73,14 @@ size_t SlabPool::InUse() const {
     return inUse;
 }
 
-void SlabPool::AddSlab() {
+void SlabPool::NextSlab() {
     const size_t bytes = slotSize * slotsPerSlab;
-    slabs.push_back(nullptr);  // room first: a failing push must not leak the slab
-    std::byte* slab = static_cast<std::byte*>(::operator new(bytes, std::align_val_t(slotAlignment)));
-    slabs.back() = slab;
-    bump = slab;
-    slabEnd = slab + bytes;
+    if (slabsCut == slabs.size()) {
+        slabs.push_back(nullptr);  // room first: a failing push must not leak the slab
+        slabs.back() = static_cast<std::byte*>(::operator new(bytes, std::align_val_t(slotAlignment)));
+    }
+    bump = slabs[slabsCut++];
+    slabEnd = bump + bytes;
 }
 
 }  // namespace engine

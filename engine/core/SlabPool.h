@@ -4,7 +4,9 @@
 // from the next, and a frame loop over them would wait on a cache and TLB miss for every one. Here they are
 // cut from large slabs in the order they are made, so a loop in creation order streams through memory.
 //
-// Freed slots are reused, most recently freed first; slabs go back to the system only with the pool.
+// Freed slots are reused, most recently freed first; slabs go back to the system only with the pool. Once
+// every slot is back (a world torn down whole), cutting starts again at the first slab, so the next world's
+// objects follow each other in memory as the first's did rather than in the order the last were freed.
 // Allocation and release may come from any thread.
 #include <algorithm>
 #include <cstddef>
@@ -33,14 +35,16 @@ class SlabPool {
     struct FreeSlot {
         FreeSlot* next;
     };
-    void AddSlab();
+    void NextSlab();
+    void StartOver();
 
     const size_t slotSize;
     const size_t slotAlignment;
     const size_t slotsPerSlab;
     mutable std::mutex mutex;
     std::vector<std::byte*> slabs;
-    std::byte* bump = nullptr;  // next never-used slot of the newest slab
+    size_t slabsCut = 0;        // slabs bump has reached, from the first
+    std::byte* bump = nullptr;  // next slot not handed out since the pool was last wholly free
     std::byte* slabEnd = nullptr;
     FreeSlot* freeSlots = nullptr;
     size_t inUse = 0;

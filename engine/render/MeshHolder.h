@@ -5,12 +5,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/SlabPool.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
 
-class MeshHolder : public Component {
-public:
+// Pooled beside the renderers, which read the mesh through it every frame.
+class MeshHolder : public Component, public PooledAllocation<MeshHolder> {
+  public:
     std::shared_ptr<Mesh> mesh;
 
     void Fields(FieldVisitor& v) override { v("mesh", mesh); }

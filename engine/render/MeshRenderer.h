@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/SlabPool.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
@@ -16,7 +17,8 @@ namespace engine {
 class Mesh;
 class MeshHolder;
 
-class MeshRenderer : public Component {
+// Pooled: culling visits every listed renderer each frame, and those made together stay together.
+class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
   public:
     void Fields(FieldVisitor& v) override { v("materials", materials); }
 
@@ -37,6 +39,14 @@ class MeshRenderer : public Component {
     Mesh* GetMesh() const;
     // The mesh's box in world space.
     Bounds WorldBounds() const;
+    // Asks the cache for what WorldBounds reads first, the node's transform and the mesh holder, so that a
+    // loop over thousands of renderers need not wait for each in turn.
+    void PrefetchPlacement() const {
+        const char* transform = reinterpret_cast<const char*>(&GetNode());
+        for (size_t line = 0; line < 3; ++line)
+            __builtin_prefetch(transform + line * kCacheLine);
+        if (holder) __builtin_prefetch(holder);
+    }
 
   private:
     std::vector<std::shared_ptr<engine::Material>> materials;

@@ -32,9 +32,11 @@ void RenderLists::Remove(Camera* c) {
 }
 void RenderLists::Add(MeshRenderer* r) {
     AddTo(renderers, r);
+    ++rendererChanges;
 }
 void RenderLists::Remove(MeshRenderer* r) {
     RemoveFrom(renderers, r);
+    ++rendererChanges;
 }
 void RenderLists::Add(TextMesh* t) {
     AddTo(texts, t);

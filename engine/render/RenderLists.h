@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/render/CullingCandidates.h"
 
 namespace engine {
 
@@ -60,6 +61,13 @@ class RenderLists {
     // Draws one camera at once through the backend (a no-op without one).
     void RenderNow(Camera& camera);
 
+    // What the cameras cull from: the enabled renderers with their world boxes, gathered when first asked
+    // after a change. A backend forgets them as it starts a frame.
+    const std::vector<CullingCandidates::Entry>& Candidates() {
+        return candidates.Of(renderers, rendererChanges);
+    }
+    void ForgetCandidates() { candidates.Forget(); }
+
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
     std::vector<TextMesh*> texts;
@@ -72,6 +80,9 @@ class RenderLists {
     std::function<void(Camera&)> drawCamera;
 
   private:
+    CullingCandidates candidates;
+    uint64_t rendererChanges = 0;  // renderers listed or unlisted
+
     template <class T>
     static void AddTo(std::vector<T*>& list, T* item);
     template <class T>

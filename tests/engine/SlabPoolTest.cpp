@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,23 @@ TEST(SlabPool, SlotsFollowEachOtherInCreationOrderAndFreedOnesAreReusedFirst) {
     EXPECT_EQ(pool.Allocate(), slots[0]);
     EXPECT_NE(pool.Allocate(), fourth) << "then new slots again";
     EXPECT_EQ(pool.InUse(), 5u);
+}
+
+TEST(SlabPool, OnceEverySlotIsBackSlotsAreCutInOrderFromTheFirstSlabAgain) {
+    SlabPool pool(64, 64, 2);
+    std::vector<void*> first;
+    for (int i = 0; i < 4; ++i)
+        first.push_back(pool.Allocate());
+    // Freed in an order a torn-down world might free them in, and then all of them.
+    for (const int i : {2, 0, 3, 1})
+        pool.Release(first[static_cast<size_t>(i)]);
+    EXPECT_EQ(pool.InUse(), 0u);
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE("slot " + std::to_string(i));
+        EXPECT_EQ(pool.Allocate(), first[i]) << "the same slots in creation order, across both slabs";
+    }
+    pool.Release(first[1]);
+    EXPECT_EQ(pool.Allocate(), first[1]) << "while others are in use, the freed slot is reused first";
 }
 
 struct Pooled : PooledAllocation<Pooled, 4> {

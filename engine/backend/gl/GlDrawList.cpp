@@ -7,23 +7,20 @@
 
 namespace engine {
 
-void GlDrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum,
+void GlDrawList::Collect(const std::vector<CullingCandidates::Entry>& candidates, const Frustum& frustum,
                          uint32_t cullingMask) {
     seen.clear();
-    // Room for every listed renderer, made when the list grows rather than in a frame that happens to see
-    // more than any before.
-    if (seen.capacity() < renderers.size()) {
-        seen.reserve(renderers.size());
-        instanceable.reserve(renderers.size());
-        opaque.reserve(renderers.size());
-        transparent.reserve(renderers.size());
-        instances.reserve(renderers.size());
+    // Room for every candidate, made when the list grows rather than in a frame that happens to see more
+    // than any before.
+    if (seen.capacity() < candidates.size()) {
+        seen.reserve(candidates.size());
+        instanceable.reserve(candidates.size());
+        opaque.reserve(candidates.size());
+        transparent.reserve(candidates.size());
+        instances.reserve(candidates.size());
     }
-    for (const MeshRenderer* r : renderers) {
-        if (!((cullingMask >> r->GetNode().Layer()) & 1u) || !r->IsActiveAndEnabled() || !r->GetMesh())
-            continue;
-        if (frustum.Intersects(r->WorldBounds())) seen.push_back(r);
-    }
+    for (const CullingCandidates::Entry& c : candidates)
+        if ((cullingMask & c.layerBit) && frustum.Intersects(c.bounds)) seen.push_back(c.renderer);
 }
 
 void GlDrawList::Build(GlProgramCache& programs, const CameraView& view) {

@@ -11,6 +11,7 @@
 #include "engine/backend/gl/CameraView.h"
 #include "engine/backend/gl/GlMeshCache.h"
 #include "engine/backend/gl/GlProgramCache.h"
+#include "engine/render/CullingCandidates.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -27,8 +28,9 @@ class GlDrawList {
         uint32_t instanceCount = 0;  // 0 for an ordinary draw
     };
 
-    // The renderers in `frustum` on the layers of `cullingMask`.
-    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, uint32_t cullingMask);
+    // The candidates in `frustum` on the layers of `cullingMask`.
+    void Collect(const std::vector<CullingCandidates::Entry>& candidates, const Frustum& frustum,
+                 uint32_t cullingMask);
     const std::vector<const MeshRenderer*>& Seen() const { return seen; }
     // Items for the renderers still enabled once the hooks have run; compiles programs on first use.
     void Build(GlProgramCache& programs, const CameraView& view);

@@ -47,6 +47,8 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
     ++frame;
     state.Forget();
+    world.Get<RenderLists>().ForgetCandidates();
+    drawingFrame = true;
     const bool throughLens = settings.stereo && settings.lens.Distorts() && settings.headsetEyeCount == 0;
     const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
     GlFrameBuffer& eyes =
@@ -58,6 +60,7 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawEyes(eyes, target, settings);
+    drawingFrame = false;
     if (throughLens) {
         CameraView view;
         view.serial = ++cameraSerial;
@@ -212,13 +215,16 @@ void GlRenderer::DrawCamera(Camera& camera) {
 void GlRenderer::Cull(Camera& camera, const CameraView& view, GlDrawList& list) {
     const EyeCulling culling = camera.targetTexture ? EyeCulling::Own : screen.culling;
     if (culling == EyeCulling::AsFirstEye) return;
-    const std::vector<MeshRenderer*>& renderers = world.Get<RenderLists>().renderers;
-    if (culling == EyeCulling::Own) return list.Collect(renderers, view.frustum, view.cullingMask);
+    // A camera told to draw between frames may find a mesh swapped or reshaped since the candidates were
+    // gathered, which nothing counts; within the frame, only the before-render hooks run in between.
+    if (!drawingFrame && nesting == 0) world.Get<RenderLists>().ForgetCandidates();
+    const std::vector<CullingCandidates::Entry>& candidates = world.Get<RenderLists>().Candidates();
+    if (culling == EyeCulling::Own) return list.Collect(candidates, view.frustum, view.cullingMask);
     const Eye firstEye = camera.GetEye();
     camera.SetEye(screen.secondEye);
     const Frustum second = ViewOf(camera, screen.secondRect).frustum;
     camera.SetEye(firstEye);
-    list.Collect(renderers, Frustum::SpanningEyes(view.frustum, second), view.cullingMask);
+    list.Collect(candidates, Frustum::SpanningEyes(view.frustum, second), view.cullingMask);
 }
 
 // A projection set from outside may move the near plane (an oblique mirror plane), and an orthographic one
