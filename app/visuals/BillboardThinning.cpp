@@ -20,8 +20,8 @@ constexpr float kShareMargin = 1e-4f;
 // Stars seen from outside their cloud cover at most this share of its patch of the view: any more only
 // thicken a haze in which no one star stands out. Those left out give their light to those kept, and at
 // least this share of them is kept, so that a cloud never turns into a few lonely bright points.
-constexpr float kMaxCover = 0.35f;
-constexpr float kLeastKept = 0.25f;
+constexpr float kMaxCover = 0.2f;
+constexpr float kLeastKept = 0.15f;
 
 }  // namespace
 

@@ -25,7 +25,7 @@ void GlDrawList::Build(GlProgramCache& programs, const CameraView& view) {
     for (const MeshRenderer* r : seen) {
         if (!r->IsActiveAndEnabled()) continue;
         const uint32_t indexLimit = r->drawnIndices ? r->drawnIndices(*r, view.position) : Item::kWholeMesh;
-        if (indexLimit == 0) continue;
+        if (indexLimit < 3) continue;  // not one whole triangle
         const Vec3 offset = r->WorldBounds().center - view.position;
         const float distance = glm::dot(offset, offset);
         for (const auto& material : r->SharedMaterials()) {
