@@ -15,5 +15,6 @@ void main() {
     vec4 c = _TintColor * v_Color * texture(_MainTex, v_UV);
     float strength = c.a * v_Visibility * _Fade * tf_FogFactor(v_FogDistance) / max(_KeptShare, 0.01);
     if (strength <= 0.0) discard;
-    tf_FragColor = vec4(c.rgb, strength);
+    // A strength above one would be cut at the blend; it brightens the colour instead.
+    tf_FragColor = vec4(c.rgb * max(strength, 1.0), min(strength, 1.0));
 }

@@ -63,6 +63,8 @@ TEST_F(BillboardThinningRender, AFarSparseCloudDrawsOnlyTheStarsTheShaderKeepsAn
 
 TEST_F(BillboardThinningRender, ADenseCloudKeepsFewerStarsThatCarryTheLightOfThoseLeftOut) {
     MeshRenderer& cloud = AddCloud(3000, 30);
+    // Faint stars, so that neither the whole cloud nor the brighter stars kept reach white.
+    cloud.SharedMaterial()->SetColor("_TintColor", Color(0.3f, 0.3f, 0.3f, 1));
     const std::vector<uint8_t> thinned = Frame();
     const int thinnedTriangles = Stats().triangles;
     const float kept = cloud.SharedMaterial()->GetFloat("_KeptShare");
@@ -72,7 +74,7 @@ TEST_F(BillboardThinningRender, ADenseCloudKeepsFewerStarsThatCarryTheLightOfTho
     // The shader alone draws about a quarter of the stars; a quarter of those remain.
     EXPECT_LT(kept, 0.5f);
     EXPECT_LT(thinnedTriangles, 6000 / 8);
-    EXPECT_NEAR(Light(thinned) / Light(whole), 1, 0.35);
+    EXPECT_NEAR(Light(thinned) / Light(whole), 1, 0.2);
 }
 
 }  // namespace
