@@ -17,11 +17,12 @@ constexpr int kSteps = 255;
 constexpr int kKeyFactor = 113;
 // The shader works its key and share out in single precision; a share this much larger covers both.
 constexpr float kShareMargin = 1e-4f;
-// Stars seen from outside their cloud cover at most this share of its patch of the view: any more only
-// thicken a haze in which no one star stands out. Those left out give their light to those kept, and at
+// A cloud's stars cover at most this share of its patch of the view: any more only thicken a haze in which
+// no one star stands out. Those left out give their light to those kept, and at
 // least this share of them is kept, so that a cloud never turns into a few lonely bright points.
 constexpr float kMaxCover = 0.2f;
 constexpr float kLeastKept = 0.15f;
+constexpr float kWholeSky = 12.566371f;  // steradians
 
 }  // namespace
 
@@ -81,20 +82,22 @@ float BillboardThinning::Coverage(const engine::Material& material, const engine
     const engine::Mesh* mesh = cloud.GetMesh();
     if (!mesh || !material.HasProperty(minAngle)) return 0;
     const float smallest = material.GetFloat(minAngle), largest = material.GetFloat(maxAngle);
-    if (largest < smallest) return 0;
+    // Only clouds of stars held to a smallest angle are clouds of points; others (a fog of large soft
+    // billboards) look as they do through their overlap.
+    if (!(smallest > 0) || largest < smallest) return 0;
     const engine::Mat4& m = cloud.GetNode().LocalToWorld();
     const engine::Vec3 centre(m * engine::Vec4(mesh->bounds.center, 1));
     const engine::Vec3 x = engine::Vec3(m[0]) * mesh->bounds.extents.x,
                        y = engine::Vec3(m[1]) * mesh->bounds.extents.y,
                        z = engine::Vec3(m[2]) * mesh->bounds.extents.z;
     const float distance = glm::length(eye - centre);
-    const float reach = glm::length(x) + glm::length(y) + glm::length(z);
-    if (!(distance > reach)) return 0;
+    if (!(distance > 0)) return 0;
     const engine::Vec3 v = (centre - eye) / distance;
     const float area =
         4 * (std::abs(glm::dot(glm::cross(y, z), v)) + std::abs(glm::dot(glm::cross(x, z), v)) +
              std::abs(glm::dot(glm::cross(x, y), v)));
-    const float patch = area / (distance * distance);
+    // Seen from near by or from inside, a cloud spreads over the sky at most.
+    const float patch = std::min(area / (distance * distance), kWholeSky);
     const float nodeScale = glm::length(engine::Vec3(m[0]));
     const float star = std::clamp(material.GetFloat(size) * nodeScale / distance, smallest, largest);
     return static_cast<float>(drawn) * star * star / patch;

@@ -8,9 +8,9 @@
 // then the first billboards of the list, an even thinning of the whole cloud, and the camera need draw no
 // more of them than the share at the cloud's nearest point lets through.
 //
-// A cloud seen from outside whose stars would cover more than a set share of its patch of the view is thinned
-// further, down to that cover, by drawing fewer of the first billboards: beyond it the stars only thicken a
-// haze. The stars kept carry the light of those left out (the material's "_KeptShare").
+// A cloud of stars held to a smallest angle whose stars would cover more than a set share of its patch of the
+// view is thinned further, down to that cover, by drawing fewer of the first billboards: beyond it the stars
+// only thicken a haze. The stars kept carry the light of those left out (the material's "_KeptShare").
 //
 // The key has 255 levels: α is kept in the 1/255 steps a GPU copy of the colours holds, and 113 k modulo 255
 // gives each step k below 255 a level of its own (the last step shares level 0 with the first).
@@ -48,8 +48,9 @@ class BillboardThinning {
     // a cloud whose node is scaled by `nodeScale`: 1 when the material does not thin its stars.
     static float DrawnShare(const engine::Material& material, float nodeScale, float nearest);
 
-    // The share of the cloud's patch of the view (the patch of its box) that `drawn` of its stars cover,
-    // seen from `eye`; 0 from inside or near the box, where the stars spread over the view.
+    // The share of the cloud's patch of the view (the patch of its box, the whole sky at most) that `drawn`
+    // of its stars cover, seen from `eye`; 0 for a cloud whose material does not hold its stars to a smallest
+    // angle.
     static float Coverage(const engine::Material& material, const engine::MeshRenderer& cloud,
                           engine::Vec3 eye, uint32_t drawn);
 
