@@ -71,6 +71,8 @@ void BillboardGenerator::ThinOnRenderer() {
         renderer->drawnIndices = nullptr;
         return;
     }
+    // Its slot is made now, so that the draws that set it allocate nothing.
+    if (material->HasProperty("_KeptShare")) material->SetFloat("_KeptShare", 1);
     renderer->drawnIndices = [cloud = thinning, material](const engine::MeshRenderer& self,
                                                           engine::Vec3 eye) {
         return cloud->DrawnIndices(self, eye, *material);
