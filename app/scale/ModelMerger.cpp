@@ -22,8 +22,12 @@ namespace app {
 
 namespace {
 
-// A sphere narrower than this share of its model's extent is joined with the coarse sphere.
+// A sphere narrower than this share of its model's extent is joined with the coarse sphere, one narrower
+// than the second share with the coarsest; a cylinder thinner than the third (a stick or a bond) with the
+// coarse cylinder. Parts that small never cover enough of the view for more facets to show.
 constexpr float kSmallPartShare = 0.25f;
+constexpr float kSpeckShare = 0.04f;
+constexpr float kStickShare = 0.1f;
 // The built-in sphere's radius, and the share of it that its facets (and the coarse sphere's) never come
 // nearer the centre than.
 constexpr float kSphereRadius = 0.5f;
@@ -32,6 +36,16 @@ constexpr float kInscribed = 0.94f;
 const std::shared_ptr<engine::Mesh>& CoarseSphere() {
     static const std::shared_ptr<engine::Mesh> sphere = engine::MakeSphere(12, 8);
     return sphere;
+}
+
+const std::shared_ptr<engine::Mesh>& CoarsestSphere() {
+    static const std::shared_ptr<engine::Mesh> sphere = engine::MakeSphere(10, 6);
+    return sphere;
+}
+
+const std::shared_ptr<engine::Mesh>& CoarseCylinder() {
+    static const std::shared_ptr<engine::Mesh> cylinder = engine::MakeCylinder(8);
+    return cylinder;
 }
 
 // What a node's components do to the joining of its subtree.
@@ -103,6 +117,24 @@ struct Ball {
     float reach;  // the largest radius, in the joined mesh's space
     size_t firstTriangle, endTriangle;
 };
+
+// The mesh a part joins with: small spheres and thin cylinders with fewer facets, `toRecord` taking the part
+// into its model's space.
+const engine::Mesh& JoinedShape(const engine::Mesh& mesh, const engine::Mat4& toRecord, float modelSize) {
+    if (mesh.positions.empty()) return mesh;
+    if (&mesh == engine::BuiltinMesh("Sphere").get()) {
+        const float size = WidestAfter(mesh.bounds, toRecord);
+        if (size < kSpeckShare * modelSize) return *CoarsestSphere();
+        return size < kSmallPartShare * modelSize ? *CoarseSphere() : mesh;
+    }
+    if (&mesh == engine::BuiltinMesh("Cylinder").get()) {
+        // Across its round side: the unit cylinder's radial axes are x and z.
+        const float girth =
+            std::max(glm::length(engine::Vec3(toRecord[0])), glm::length(engine::Vec3(toRecord[2])));
+        return girth < kStickShare * modelSize ? *CoarseCylinder() : mesh;
+    }
+    return mesh;
+}
 
 Ball BallOf(const engine::Mat4& m, size_t firstTriangle, size_t endTriangle) {
     const float widest = std::max(
@@ -300,12 +332,10 @@ std::vector<ModelMerger::Group> ModelMerger::Build(const engine::Node& record,
             if (!same(p)) continue;
             const engine::Mat4 m = toMover * p.node->LocalToWorld();
             const engine::Mesh* mesh = MeshOf(*p.node);
-            const float partSize = WidestAfter(mesh->bounds, toRecord * p.node->LocalToWorld());
             const bool sphere = mesh == engine::BuiltinMesh("Sphere").get();
-            const bool small = sphere && partSize < kSmallPartShare * modelSize;
             const size_t first = group.mesh->TriangleCount();
             const Surface surface = oneMaterial ? Surface{} : SurfaceOf(*p.renderer->SharedMaterial());
-            Append(*group.mesh, small ? *CoarseSphere() : *mesh, m, surface);
+            Append(*group.mesh, JoinedShape(*mesh, toRecord * p.node->LocalToWorld(), modelSize), m, surface);
             if (sphere) balls.push_back(BallOf(m, first, group.mesh->TriangleCount()));
         }
         if (Opaque(*group.material)) DropBuried(*group.mesh, balls);

@@ -7,8 +7,9 @@
 // the sound of a reaction (which move nothing). A node with any other component stops the joining for its
 // subtree, which stays as authored. The joined mesh hangs below its mover with its own renderer, so an
 // animation moves it as it moved the parts and the scaler object's fade reaches it like any other part; the
-// parts' nodes stay (anchors are found by name). Spheres that are small parts of their model are joined with
-// fewer facets: they never cover enough of the view for the full sphere to show.
+// parts' nodes stay (anchors are found by name). Spheres that are small parts of their model, and cylinders
+// that are thin sticks of it, are joined with fewer facets: they never cover enough of the view for the full
+// shape to show.
 //
 // The joined meshes are made once per model and shared by every record that shows it.
 #include <map>

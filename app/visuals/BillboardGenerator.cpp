@@ -1,5 +1,7 @@
 #include "app/visuals/BillboardGenerator.h"
 
+#include "app/visuals/BillboardThinning.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshHolder.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace app {
 
@@ -44,12 +47,36 @@ void BillboardGenerator::Fields(engine::FieldVisitor& v) {
 
 void BillboardGenerator::OnStart() {
     if (AutoGenerate) Assign(Generate());
+    // A driver assigns its cloud in its creation hook, which may run before the node has its renderer.
+    ThinOnRenderer();
 }
 
 void BillboardGenerator::Assign(std::shared_ptr<engine::Mesh> mesh) {
     auto* holder = GetComponent<engine::MeshHolder>();
     if (!holder) holder = GetNode().AddComponent<engine::MeshHolder>();
     holder->mesh = std::move(mesh);
+    ThinOnRenderer();
+}
+
+void BillboardGenerator::ThinOnRenderer() {
+    auto* renderer = GetComponent<engine::MeshRenderer>();
+    if (!renderer) return;
+    const auto* holder = GetComponent<engine::MeshHolder>();
+    if (!holder || !holder->mesh || holder->mesh != thinned.lock()) {
+        renderer->drawnIndices = nullptr;
+        return;
+    }
+    const std::shared_ptr<engine::Material> material = renderer->Material();
+    if (!material) {
+        renderer->drawnIndices = nullptr;
+        return;
+    }
+    // Its slot is made now, so that the draws that set it allocate nothing.
+    if (material->HasProperty("_KeptShare")) material->SetFloat("_KeptShare", 1);
+    renderer->drawnIndices = [cloud = thinning, material](const engine::MeshRenderer& self,
+                                                          engine::Vec3 eye) {
+        return cloud->DrawnIndices(self, eye, *material);
+    };
 }
 
 BillboardGenerator& BillboardGenerator::Beside(engine::Component& driver, const char* driverName) {
@@ -89,7 +116,7 @@ std::shared_ptr<engine::Mesh> BillboardGenerator::Generate() {
     std::vector<engine::Vec2> uv0(4 * n);
     std::vector<engine::Vec2> uv1(4 * n);
     std::vector<engine::Color> colors(4 * n);
-    std::vector<uint32_t> indices(6 * n);
+    std::vector<uint8_t> levels(n);
     const engine::Vec2 cellCorner[4] = {CellCorner(0), CellCorner(1), CellCorner(2), CellCorner(3)};
     const std::vector<float> columnCorners = AtlasCornerTable(0, cellCorner);
     const std::vector<float> rowCorners = AtlasCornerTable(1, cellCorner);
@@ -103,7 +130,8 @@ std::shared_ptr<engine::Mesh> BillboardGenerator::Generate() {
         hi = i == 0 ? centre : glm::max(hi, centre);
         const auto column = static_cast<size_t>(engine::Random::Range(0, TextureAtlasSize));
         const auto row = static_cast<size_t>(engine::Random::Range(0, TextureAtlasSize));
-        const float alpha = engine::Random::Range(0.0f, 1.0f);
+        const float alpha = BillboardThinning::Stepped(engine::Random::Range(0.0f, 1.0f));
+        levels[i] = BillboardThinning::Level(alpha);
         const engine::Color tint = ColorGenerator ? ColorGenerator() : engine::Color::White();
         const float roll = engine::Random::Range(-RotationRange, RotationRange) * kDegreesToRadians;
         // The four rolled corners are a quarter turn apart: with (s, c) the sine and cosine of corner 0's
@@ -118,15 +146,9 @@ std::shared_ptr<engine::Mesh> BillboardGenerator::Generate() {
             uv1[first + j] = {columnCorners[4 * column + j], rowCorners[4 * row + j]};
             colors[first + j] = colour;
         }
-        const auto v = static_cast<uint32_t>(first);
-        uint32_t* triangle = &indices[6 * i];
-        triangle[0] = v + 2;
-        triangle[1] = v;
-        triangle[2] = v + 1;
-        triangle[3] = v + 3;
-        triangle[4] = v;
-        triangle[5] = v + 2;
     }
+    std::vector<uint32_t> indices;
+    thinning = std::make_shared<const BillboardThinning>(BillboardThinning::ListByKey(levels, indices));
 
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = GetNode().Name() + " billboards";
@@ -138,6 +160,7 @@ std::shared_ptr<engine::Mesh> BillboardGenerator::Generate() {
     mesh->bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     mesh->MarkChanged();
     mesh->ReleaseAfterUpload();
+    thinned = mesh;
     return mesh;
 }
 

@@ -2,8 +2,8 @@
 // Builds, once, a static mesh holding a cloud of billboards: each billboard is four vertices at its centre
 // whose first texture coordinates give the corner's direction on the unit circle (turned by the billboard's
 // roll, mapped to 0..1), whose second coordinates address the billboard's cell of a texture atlas, and whose
-// colour carries the tint and, in alpha, one random value per billboard. The particle shader spreads the
-// corners towards the camera.
+// colour carries the tint and, in alpha, one random value per billboard (in the 1/255 steps a GPU copy of
+// the colours keeps). The particle shader spreads the corners towards the camera.
 //
 // Used alone it scatters the centres through a cube, a ball or over a sphere. A driving generator on the
 // same node plugs in PositionGenerator, ColorGenerator and NextParticle and calls Generate() from its
@@ -25,6 +25,8 @@ class Mesh;
 
 namespace app {
 
+class BillboardThinning;
+
 class BillboardGenerator : public engine::Component {
   public:
     enum class DistributionType : int32_t { Cube = 0, Sphere = 1, SphereShell = 2, Function = 3 };
@@ -44,10 +46,13 @@ class BillboardGenerator : public engine::Component {
     void OnStart() override;
 
     // A new cloud each call: draws random numbers and calls the three functions again. The mesh is marked
-    // to give up its CPU arrays once uploaded. Throws std::invalid_argument for a negative count, an atlas
-    // below one cell, or Function without a PositionGenerator.
+    // to give up its CPU arrays once uploaded. Its vertices are the billboards in the order they were
+    // built; its triangles list them in the order in which the particle shader thins far clouds, so that
+    // a camera may draw only the first ones (BillboardThinning). Throws std::invalid_argument for a
+    // negative count, an atlas below one cell, or Function without a PositionGenerator.
     std::shared_ptr<engine::Mesh> Generate();
-    // Gives the mesh to the node's mesh holder, adding one when the node has none.
+    // Gives the mesh to the node's mesh holder, adding one when the node has none. The node's renderer
+    // then draws only as much of the last generated cloud as each camera needs.
     void Assign(std::shared_ptr<engine::Mesh> mesh);
 
     // The billboard generator on a driving generator's node; a driver without one is an authoring error,
@@ -60,6 +65,10 @@ class BillboardGenerator : public engine::Component {
     // a billboard's second coordinates are then two look-ups per corner.
     std::vector<float> AtlasCornerTable(int axis, const engine::Vec2 (&cellCorner)[4]) const;
     void Validate() const;
+    void ThinOnRenderer();
+
+    std::shared_ptr<const BillboardThinning> thinning;  // of the last generated cloud
+    std::weak_ptr<const engine::Mesh> thinned;          // that cloud
 };
 
 }  // namespace app

@@ -8,7 +8,8 @@
 // between _MinAngle and _MaxAngle (radians across). A billboard drawn larger than its own size would, with
 // all its neighbours, pile up into a patch of light; instead only the share of billboards that keeps the
 // cloud's total light is drawn (picked by the billboard's random value), each at full brightness, so a far
-// galaxy stays a spray of separate stars as bright, taken together, as its stars.
+// galaxy stays a spray of separate stars as bright, taken together, as its stars. The cloud's mesh lists its
+// billboards in order of the value that picks them, so the renderer can leave out those this would not draw.
 uniform float _Size;
 uniform float _MinAngle;
 uniform float _MaxAngle;

@@ -3,6 +3,7 @@
 // Material() and Materials() hand out the renderer's own copies, made on first use, so that changing
 // them leaves other users of the material asset alone; SharedMaterial() is the asset itself.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,12 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
             __builtin_prefetch(transform + line * kCacheLine);
         if (holder) __builtin_prefetch(holder);
     }
+
+    // A mesh whose triangles are listed so that every first share of them is an even thinning of the whole
+    // (a cloud of billboards) need not be drawn whole by a camera that would show only a share of it. When
+    // set, this gives how many of the mesh's first indices a camera at `eye` (world space) draws; the rest
+    // are left out of that camera's draw. Unset, the whole mesh draws.
+    std::function<uint32_t(const MeshRenderer& self, Vec3 eye)> drawnIndices;
 
   private:
     std::vector<std::shared_ptr<engine::Material>> materials;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -120,10 +121,31 @@ TEST_F(BillboardGeneratorTest, ARolledBillboardIsASquareOnTheUnitCircleShowingOn
     EXPECT_TRUE(someRolled);
 }
 
-TEST_F(BillboardGeneratorTest, TwoTrianglesPerBillboardRunFromCornerTwo) {
-    const auto mesh = Make(3).Generate();
-    const std::vector<uint32_t> second(mesh->indices.begin() + 6, mesh->indices.begin() + 12);
-    EXPECT_EQ(second, (std::vector<uint32_t>{6, 4, 5, 7, 4, 6}));
+// The triangles list every billboard once, in order of the key by which the particle shader thins a far
+// cloud, so that the first ones are the ones it keeps.
+TEST_F(BillboardGeneratorTest, TwoTrianglesPerBillboardRunFromCornerTwoListedInOrderOfTheThinningKey) {
+    engine::Random::Seed(7);
+    const auto mesh = Make(600).Generate();
+    ASSERT_EQ(mesh->indices.size(), 3600u);
+    std::vector<int> listed(600, 0);
+    int previousLevel = -1;
+    for (size_t t = 0; t < 600; ++t) {
+        const uint32_t* triangles = &mesh->indices[6 * t];
+        const uint32_t v = triangles[1];
+        ASSERT_EQ(v % 4, 0u);
+        EXPECT_EQ(std::vector<uint32_t>(triangles, triangles + 6),
+                  (std::vector<uint32_t>{v + 2, v, v + 1, v + 3, v, v + 2}));
+        ++listed[v / 4];
+        // The shader's key of the billboard's random value, from the 1/255 steps a GPU copy holds.
+        const float alpha = mesh->colors[v].a;
+        EXPECT_FLOAT_EQ(alpha * 255, std::round(alpha * 255));
+        const float key = alpha * 113 - std::floor(alpha * 113);
+        const int level = static_cast<int>(std::lround(key * 255)) % 255;
+        EXPECT_GE(level, previousLevel) << "triangle pair " << t;
+        previousLevel = level;
+    }
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), 1), 600);
+    EXPECT_GT(previousLevel, 240);  // the keys spread over the whole range
 }
 
 TEST_F(BillboardGeneratorTest, TheColourFunctionTintsButTheAlphaIsTheBillboardsOwnRandomValue) {

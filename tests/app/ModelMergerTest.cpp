@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <vector>
 
@@ -150,6 +152,40 @@ TEST_F(ModelMergerTest, WhatAnOpaqueBallBuriesIsLeftOutAndTheRestKeepsEveryTrian
             EXPECT_GT(kept, sphere);
             EXPECT_LT(kept, 2 * sphere);
         }
+    }
+}
+
+TEST_F(ModelMergerTest, TheSmallerASphereOrTheThinnerACylinderBesideItsModelTheFewerItsFacets) {
+    const struct {
+        const char* name;
+        const char* mesh;
+        engine::Vec3 scale;  // of two such parts, in a model one unit wide
+        size_t triangles;    // of each
+    } cases[] = {
+        {"a speck of a sphere", "Sphere", engine::Vec3(0.03f), engine::MakeSphere(10, 6)->TriangleCount()},
+        {"a small sphere", "Sphere", engine::Vec3(0.1f), engine::MakeSphere(12, 8)->TriangleCount()},
+        {"a large sphere", "Sphere", engine::Vec3(0.3f), engine::BuiltinMesh("Sphere")->TriangleCount()},
+        {"a thin stick", "Cylinder", {0.05f, 0.6f, 0.05f}, engine::MakeCylinder(8)->TriangleCount()},
+        {"a thick cylinder",
+         "Cylinder",
+         {0.3f, 0.3f, 0.3f},
+         engine::BuiltinMesh("Cylinder")->TriangleCount()},
+    };
+    const auto glass = std::make_shared<engine::Material>(std::make_shared<engine::Shader>());
+    glass->SetColor("_Color", {1, 1, 1, 0.5f});  // nothing is buried behind it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Node& record = world->CreateNode(c.name);
+        Part(record, "Frame", "Cube", base, {0, 0, 0}, engine::Vec3(1));
+        for (float x : {-0.2f, 0.2f})
+            Part(record, "Part", c.mesh, glass, {x, 0, 0}, c.scale);
+        merger.Merge(*world, record, c.name);
+        const std::vector<engine::MeshRenderer*> renderers = Renderers(record);
+        const auto joined =
+            std::find_if(renderers.begin(), renderers.end(),
+                         [&](const engine::MeshRenderer* r) { return r->SharedMaterial() == glass; });
+        ASSERT_NE(joined, renderers.end());
+        EXPECT_EQ((*joined)->GetMesh()->TriangleCount(), 2 * c.triangles);
     }
 }
 

@@ -30,15 +30,20 @@ void GlDrawList::Build(GlProgramCache& programs, const CameraView& view) {
     instances.clear();
     for (const MeshRenderer* r : seen) {
         if (!r->IsActiveAndEnabled()) continue;
+        const uint32_t indexLimit = r->drawnIndices ? r->drawnIndices(*r, view.position) : Item::kWholeMesh;
+        if (indexLimit < 3) continue;  // not one whole triangle
         const Vec3 offset = r->WorldBounds().center - view.position;
         const float distance = glm::dot(offset, offset);
         for (const auto& material : r->SharedMaterials()) {
             if (!material || !material->GetShader()) continue;
-            if (material->instancing && material->GetShader()->SupportsInstancing()) {
+            if (material->instancing && material->GetShader()->SupportsInstancing() &&
+                indexLimit == Item::kWholeMesh) {
                 instanceable.push_back({r, material.get(), r->GetMesh(), distance});
                 continue;
             }
-            Add({r, material.get(), &programs.Get(material->GetShader()), material->Queue(), distance});
+            Item item{r, material.get(), &programs.Get(material->GetShader()), material->Queue(), distance};
+            item.indexLimit = indexLimit;
+            Add(item);
         }
     }
     AddInstanced(programs);

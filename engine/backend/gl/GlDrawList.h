@@ -4,7 +4,9 @@
 // state changes) and the transparent pass (sorted back to front). The renderers of one mesh whose materials
 // ask for instancing and agree on everything but their per-instance parameters become a single item drawn
 // instanced; among the transparent things it stands where its nearest member does, so that it is drawn over
-// everything behind that one. The lists keep their storage between frames.
+// everything behind that one. A renderer that draws only part of its mesh for this camera (its drawnIndices)
+// is drawn on its own. The lists keep their storage between frames.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -19,13 +21,15 @@ namespace engine {
 class GlDrawList {
   public:
     struct Item {
+        static constexpr uint32_t kWholeMesh = ~0u;
         const MeshRenderer* renderer;  // the first member of an instanced item
         const Material* material;
         GlProgram* program;
         int queue;
         float distance;  // squared, from the camera to the renderer's box
         uint32_t firstInstance = 0;
-        uint32_t instanceCount = 0;  // 0 for an ordinary draw
+        uint32_t instanceCount = 0;        // 0 for an ordinary draw
+        uint32_t indexLimit = kWholeMesh;  // the mesh's first indices this camera draws
     };
 
     // The candidates in `frustum` on the layers of `cullingMask`.

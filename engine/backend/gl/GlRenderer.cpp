@@ -322,9 +322,17 @@ void GlRenderer::DrawItems(const GlDrawList& list, std::span<const GlDrawList::I
         }
         binder.SetObject(*item.program, view, item.renderer->GetNode().LocalToWorld());
         state.BindVertexArray(mesh->vao);
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        stats.triangles += mesh->indexCount / 3;
+        const GLsizei count = DrawnIndices(*mesh, item);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        stats.triangles += count / 3;
     }
+}
+
+// Whole triangles only: a limit that ends inside one leaves it out.
+GLsizei GlRenderer::DrawnIndices(const GlMesh& mesh, const GlDrawList::Item& item) {
+    if (item.indexLimit >= static_cast<uint32_t>(mesh.indexCount)) return mesh.indexCount;
+    const auto count = static_cast<GLsizei>(item.indexLimit);
+    return count - count % 3;
 }
 
 void GlRenderer::DrawLabels(const CameraView& view, const SceneInputs& scene) {

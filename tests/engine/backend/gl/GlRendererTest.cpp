@@ -1,6 +1,8 @@
 // Offscreen frames read back: layers, passes and blending, render textures, hooks, cameras and the frame.
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -28,6 +30,33 @@ TEST_F(GlTest, ALayerLeftOutOfTheMaskHidesItsNode) {
     EXPECT_TRUE(Near(Centre(), kRed));
     EXPECT_EQ(Stats().drawCalls, 1);
     EXPECT_EQ(Stats().triangles, 2);
+}
+
+// A renderer told to draw only the first of its mesh's indices, from where each camera stands.
+TEST_F(GlTest, ARendererDrawsAsManyOfItsFirstTrianglesAsItAsksForFromTheCamerasPlace) {
+    AddCamera({0, 0, -1});
+    Node& quad = AddQuad({0, 0, 2}, MakeMaterial("shaders/solid.shader.json", kRed));
+    auto* renderer = quad.GetComponent<MeshRenderer>();
+    std::vector<Vec3> asked;
+    uint32_t limit = 0;
+    renderer->drawnIndices = [&](const MeshRenderer& self, Vec3 eye) {
+        EXPECT_EQ(&self, renderer);
+        asked.push_back(eye);
+        return limit;
+    };
+    const struct {
+        uint32_t limit;
+        int drawCalls, triangles;
+    } cases[] = {{6, 1, 2}, {100, 1, 2}, {4, 1, 1}, {3, 1, 1}, {2, 0, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("a limit of " + std::to_string(c.limit) + " indices");
+        limit = c.limit;
+        DrawFrame();
+        EXPECT_EQ(Stats().drawCalls, c.drawCalls);
+        EXPECT_EQ(Stats().triangles, c.triangles);
+    }
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), Vec3(0, 0, -1));
 }
 
 TEST_F(GlTest, AFadedQuadBlendsOverWhatIsBehindIt) {
