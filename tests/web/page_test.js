@@ -427,6 +427,8 @@ function theDataFileFitsAPhonesDownload() {
 }
 
 async function main() {
+  // The folder that keeps frames and traces for a look is made if it is not there yet.
+  if (process.env.TENFOLD_PAGE_KEEP) fs.mkdirSync(process.env.TENFOLD_PAGE_KEEP, {recursive: true});
   theDataFileFitsAPhonesDownload();
   const server = await serve();
   const origin = "http://127.0.0.1:" + server.address().port;
