@@ -3,6 +3,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/ContentError.h"
 
@@ -16,6 +17,9 @@ constexpr const char* kBuiltinNames[] = {
     "tf_AmbientLight",  "tf_FogColor",       "tf_FogDensity", "tf_LogDepth",
 };
 static_assert(std::size(kBuiltinNames) == static_cast<size_t>(Builtin::Count));
+
+// KHR_parallel_shader_compile's question whether a program's build has ended.
+constexpr GLenum kCompletionStatus = 0x91B1;
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
@@ -39,8 +43,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
     throw ContentError(file, "", "the " + stageName + " shader of " + shader.name + " " + what);
 }
 
-GLuint CompileStage(const Shader& shader, GlslDialect dialect, ShaderStage stage,
-                    std::span<const InstancedParameter> perInstance) {
+GLuint BeginStage(const Shader& shader, GlslDialect dialect, ShaderStage stage,
+                  std::span<const InstancedParameter> perInstance) {
     std::string source;
     try {
         source = ComposeGlsl(dialect, stage,
@@ -54,14 +58,14 @@ GLuint CompileStage(const Shader& shader, GlslDialect dialect, ShaderStage stage
     const char* text = source.c_str();
     glShaderSource(object, 1, &text, nullptr);
     glCompileShader(object);
+    return object;
+}
+
+// Throws the stage's fault, if it did not compile.
+void CheckStage(const Shader& shader, ShaderStage stage, GLuint object) {
     GLint ok = GL_FALSE;
     glGetShaderiv(object, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        const std::string log = InfoLog(object, false);
-        glDeleteShader(object);
-        FailStage(shader, stage, "does not compile: " + log);
-    }
-    return object;
+    if (ok != GL_TRUE) FailStage(shader, stage, "does not compile: " + InfoLog(object, false));
 }
 
 DefaultTexture DefaultNamed(const std::string& name) {
@@ -72,7 +76,16 @@ DefaultTexture DefaultNamed(const std::string& name) {
 
 }  // namespace
 
-GlProgram::GlProgram(const Shader& shader, GlslDialect dialect, bool instanced) {
+GlProgram::GlProgram(const Shader& shader, GlslDialect dialect, bool instanced)
+    : GlProgram(shader, dialect, instanced, Begun{}) {
+    Finish(shader);
+}
+
+std::unique_ptr<GlProgram> GlProgram::Begin(const Shader& shader, GlslDialect dialect, bool instanced) {
+    return std::unique_ptr<GlProgram>(new GlProgram(shader, dialect, instanced, Begun{}));
+}
+
+GlProgram::GlProgram(const Shader& shader, GlslDialect dialect, bool instanced, Begun) {
     std::vector<InstancedParameter> slots;
     if (instanced)
         for (const ShaderProperty& p : shader.properties)
@@ -80,10 +93,9 @@ GlProgram::GlProgram(const Shader& shader, GlslDialect dialect, bool instanced) 
                 slots.push_back({p.id.Name(), p.type == PropertyType::Float});
                 perInstance.push_back({p.id, p.type});
             }
-    const GLuint vertex = CompileStage(shader, dialect, ShaderStage::Vertex, slots);
-    GLuint fragment = 0;
+    vertex = BeginStage(shader, dialect, ShaderStage::Vertex, slots);
     try {
-        fragment = CompileStage(shader, dialect, ShaderStage::Fragment, slots);
+        fragment = BeginStage(shader, dialect, ShaderStage::Fragment, slots);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -99,16 +111,37 @@ GlProgram::GlProgram(const Shader& shader, GlslDialect dialect, bool instanced) 
             glBindAttribLocation(id, kInstanceValueAttribute + i, kInstanceValueNames[i]);
     }
     glLinkProgram(id);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        const std::string log = InfoLog(id, true);
-        glDeleteProgram(id);
-        throw std::runtime_error(shader.name + ": the shader does not link: " + log);
-    }
+}
 
+bool GlProgram::BuildEnded() const {
+    GLint ended = GL_TRUE;
+    glGetProgramiv(id, kCompletionStatus, &ended);
+    return ended == GL_TRUE;
+}
+
+void GlProgram::Finish(const Shader& shader) {
+    if (Finished()) return;
+    // The stages' outcomes are asked for only now: asking waits for the driver's build.
+    const GLuint stages[] = {std::exchange(vertex, 0), std::exchange(fragment, 0)};
+    try {
+        CheckStage(shader, ShaderStage::Vertex, stages[0]);
+        CheckStage(shader, ShaderStage::Fragment, stages[1]);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE)
+            throw std::runtime_error(shader.name + ": the shader does not link: " + InfoLog(id, true));
+    } catch (...) {
+        for (GLuint stage : stages)
+            glDeleteShader(stage);
+        glDeleteProgram(std::exchange(id, 0));
+        throw;
+    }
+    for (GLuint stage : stages)
+        glDeleteShader(stage);
+    ReadLocations(shader);
+}
+
+void GlProgram::ReadLocations(const Shader& shader) {
     for (size_t b = 0; b < builtins.size(); ++b)
         builtins[b] = glGetUniformLocation(id, kBuiltinNames[b]);
     // Sampler units are set once here; the program bound before is bound again after, so the renderer's
@@ -135,6 +168,9 @@ GlProgram::GlProgram(const Shader& shader, GlslDialect dialect, bool instanced) 
 }
 
 GlProgram::~GlProgram() {
+    // The stages of a build never finished go with it.
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
     glDeleteProgram(id);
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/backend/gl/GlslPrelude.h"
@@ -57,9 +58,20 @@ class GlProgram {
     // Throws std::runtime_error naming the shader file, the stage and GL's log when a stage does not compile
     // or the program does not link.
     GlProgram(const Shader& shader, GlslDialect dialect, bool instanced = false);
+    // Only hands the stages to the driver to compile and link; Finish() takes the outcome. A driver that
+    // builds in the background can so be left to it over frames.
+    static std::unique_ptr<GlProgram> Begin(const Shader& shader, GlslDialect dialect, bool instanced);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
+
+    // Whether the driver has ended the build, asked without waiting for it; only a context with parallel
+    // shader compiling can answer.
+    bool BuildEnded() const;
+    // Waits for the build where it has not ended, then throws as the constructor does or reads the
+    // locations. Once finished, it does nothing.
+    void Finish(const Shader& shader);
+    bool Finished() const { return vertex == 0; }
 
     GLuint Id() const { return id; }
     GLint Location(Builtin b) const { return builtins[static_cast<size_t>(b)]; }
@@ -72,9 +84,18 @@ class GlProgram {
     uint64_t boundMaterialVersion = 0;
     // Which camera's built-ins the program holds.
     uint64_t boundCameraSerial = 0;
+    // How often the cache has been asked for the program while its build had not been finished.
+    int asksWhileBuilding = 0;
 
   private:
+    struct Begun {};
+    GlProgram(const Shader& shader, GlslDialect dialect, bool instanced, Begun);
+    void ReadLocations(const Shader& shader);
+
     GLuint id = 0;
+    // The stages while the build has not been finished.
+    GLuint vertex = 0;
+    GLuint fragment = 0;
     std::array<GLint, static_cast<size_t>(Builtin::Count)> builtins{};
     std::vector<Parameter> parameters;
     std::vector<InstanceParameter> perInstance;

@@ -3,10 +3,10 @@
 namespace engine {
 
 void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline) {
-    rendererLap.Walk(lists.renderers, deadline, [this](const MeshRenderer& renderer) {
-        PrepareRenderer(renderer);
-        return true;
-    });
+    // Without a deadline no frame waits on this one, so a program's build is waited for.
+    waitForBuilds = deadline == PreparationLap::Clock::time_point::max();
+    rendererLap.Walk(lists.renderers, deadline,
+                     [this](const MeshRenderer& renderer) { return PrepareRenderer(renderer); });
     if (PreparationLap::Clock::now() > deadline) return;
     const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
         return labels.Prepare(text, deadline);
@@ -17,24 +17,29 @@ void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock
         labels.PrepareCommonGlyphs(deadline);
 }
 
-void GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
+bool GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
     const GlMesh* mesh = meshes.Prepare(renderer);
-    if (!mesh) return;
+    if (!mesh) return true;
     for (const std::shared_ptr<Material>& material : renderer.SharedMaterials()) {
         if (!material || !material->GetShader()) continue;
         const std::shared_ptr<Shader>& shader = material->GetShader();
+        GlProgram* program = PrepareProgram(shader, *material, false);
+        if (!program) return false;
         // A material drawn instanced still draws alone when no other shares its batch.
-        rehearsal.Rehearse(*mesh, PrepareProgram(shader, *material, false), *material);
+        rehearsal.Rehearse(*mesh, *program, *material);
         if (!material->instancing || !shader->SupportsInstancing()) continue;
-        PrepareProgram(shader, *material, true);
+        if (!PrepareProgram(shader, *material, true)) return false;
         meshes.PrepareInstanced(*mesh);
     }
+    return true;
 }
 
-GlProgram& GlResourcePreparer::PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
+GlProgram* GlResourcePreparer::PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
                                               bool instanced) {
-    GlProgram& program = programs.Get(shader, instanced);
-    for (const GlProgram::Parameter& p : program.Parameters())
+    GlProgram* program =
+        waitForBuilds ? &programs.Get(shader, instanced) : programs.GetIfBuilt(shader, instanced);
+    if (!program) return nullptr;
+    for (const GlProgram::Parameter& p : program->Parameters())
         if (p.type == PropertyType::Texture) textures.Prepare(material.GetTexture(p.id));
     return program;
 }

@@ -29,8 +29,10 @@ class GlResourcePreparer {
     void Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline);
 
   private:
-    void PrepareRenderer(const MeshRenderer& renderer);
-    GlProgram& PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
+    // Both answer false or null while a program the renderer needs is still being built in the background;
+    // the renderer is taken up again the next frame.
+    bool PrepareRenderer(const MeshRenderer& renderer);
+    GlProgram* PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
                               bool instanced);
 
     GlProgramCache& programs;
@@ -40,6 +42,7 @@ class GlResourcePreparer {
     GlDrawRehearsal& rehearsal;
     PreparationLap rendererLap;
     PreparationLap labelLap;
+    bool waitForBuilds = false;
 };
 
 }  // namespace engine
