@@ -447,7 +447,12 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
-    fs.rmSync(work, {recursive: true, force: true, maxRetries: 5});
+    // Chromium may still be writing its profile as it exits: a folder left behind is not a failed check.
+    try {
+      fs.rmSync(work, {recursive: true, force: true, maxRetries: 10, retryDelay: 200});
+    } catch (e) {
+      console.log("note: could not remove " + work + ": " + e.message);
+    }
   }
   if (failures.length) {
     console.log(failures.length + " check(s) failed");
