@@ -24,8 +24,9 @@ namespace {
 
 // A sphere narrower than this share of its model's extent is joined with the coarse sphere, one narrower
 // than the second share with the coarsest; a cylinder thinner than the third (a stick or a bond) with the
-// coarse cylinder. Parts that small never cover enough of the view for more facets to show.
-constexpr float kSmallPartShare = 0.25f;
+// coarse cylinder. Parts that small never cover enough of the view for more facets to show: even the beads
+// of a filament, a third of its width, are a few dozen pixels across where the filament fills the view.
+constexpr float kSmallPartShare = 0.4f;
 constexpr float kSpeckShare = 0.04f;
 constexpr float kStickShare = 0.1f;
 // The built-in sphere's radius, and the share of it that its facets (and the coarse sphere's) never come

@@ -164,7 +164,7 @@ TEST_F(ModelMergerTest, TheSmallerASphereOrTheThinnerACylinderBesideItsModelTheF
     } cases[] = {
         {"a speck of a sphere", "Sphere", engine::Vec3(0.03f), engine::MakeSphere(10, 6)->TriangleCount()},
         {"a small sphere", "Sphere", engine::Vec3(0.1f), engine::MakeSphere(12, 8)->TriangleCount()},
-        {"a large sphere", "Sphere", engine::Vec3(0.3f), engine::BuiltinMesh("Sphere")->TriangleCount()},
+        {"a large sphere", "Sphere", engine::Vec3(0.5f), engine::BuiltinMesh("Sphere")->TriangleCount()},
         {"a thin stick", "Cylinder", {0.05f, 0.6f, 0.05f}, engine::MakeCylinder(8)->TriangleCount()},
         {"a thick cylinder",
          "Cylinder",
