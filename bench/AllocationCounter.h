@@ -43,6 +43,12 @@ inline long ThreadAllocations() {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
+// The non-throwing form is freed by the same operator delete, so it must come from the same allocator (the
+// standard library's temporary buffers use it): the sanitizer's own would be freed here by the wrong one.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    bench::CountAllocation();
+    return std::malloc(size == 0 ? 1 : size);
+}
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }
