@@ -12,8 +12,12 @@
 // Sanitizer builds only. Mesa unloads its driver at exit, before the leak check runs, so what the driver
 // keeps for the life of the process would show as leaks from an unknown module that no suppression can name.
 // One more reference keeps the driver mapped, and the suppressions file names it.
+// The leak checker also walks each thread's dynamic TLS (the blocks of libraries loaded at run time, such as
+// the driver); it tells this glibc's blocks from an older layout by their address alone, and when a block
+// happens to fall where the older layout would start, it scans a wrong range and its tracer crashes at exit
+// after every test passed. Only the driver keeps pointers there, and its leaks are suppressed anyway.
 extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0:suppressions=" TENFOLD_LSAN_SUPPRESSIONS;
+    return "print_suppressions=0:intercept_tls_get_addr=0:suppressions=" TENFOLD_LSAN_SUPPRESSIONS;
 }
 
 namespace {
