@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/scale/PlaySound.h"
+#include "app/scale/ScalerObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -252,6 +253,9 @@ void ModelMerger::Merge(engine::World& world, engine::Node& record, const std::s
         node.AddComponent<engine::MeshHolder>()->mesh = group.mesh;
         node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(group.material);
     }
+    // A copy: dropping a child edits the list.
+    for (engine::Node* child : std::vector<engine::Node*>(record.Children()))
+        DropIdle(world, *child);
 }
 
 void ModelMerger::CollectRigid(engine::Node& node, engine::Node& mover, std::vector<Part>& parts) {
@@ -359,6 +363,21 @@ void ModelMerger::Strip(engine::World& world, engine::Node& record, const std::v
         world.DestroyNow(*part.renderer);
         world.DestroyNow(*part.node->GetComponent<engine::MeshHolder>());
     }
+}
+
+// Walks what CollectRigid walks: a subtree some other component moves may be rearranged by it at any time.
+void ModelMerger::DropIdle(engine::World& world, engine::Node& node) {
+    if (!node.ActiveSelf() || MotionOf(node) == Motion::Unknown) return;
+    for (engine::Node* child : std::vector<engine::Node*>(node.Children()))
+        DropIdle(world, *child);
+    if (Idle(node)) world.DestroyNow(node);
+}
+
+bool ModelMerger::Idle(const engine::Node& node) {
+    // Every reference to a node shares its life token with it.
+    const bool referred = node.Life().use_count() > 1;
+    return node.Components().empty() && node.Children().empty() && node.CompareTag("Untagged") && !referred &&
+           !ScalerObject::IsAnchor(node);
 }
 
 }  // namespace app
