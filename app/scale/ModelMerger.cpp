@@ -253,9 +253,7 @@ void ModelMerger::Merge(engine::World& world, engine::Node& record, const std::s
         node.AddComponent<engine::MeshHolder>()->mesh = group.mesh;
         node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(group.material);
     }
-    // A copy: dropping a child edits the list.
-    for (engine::Node* child : std::vector<engine::Node*>(record.Children()))
-        DropIdle(world, *child);
+    DropIdleChildren(world, record);
 }
 
 void ModelMerger::CollectRigid(engine::Node& node, engine::Node& mover, std::vector<Part>& parts) {
@@ -365,11 +363,16 @@ void ModelMerger::Strip(engine::World& world, engine::Node& record, const std::v
     }
 }
 
+// From the last child back: dropping one leaves the places of those before it as they were.
+void ModelMerger::DropIdleChildren(engine::World& world, engine::Node& node) {
+    for (size_t i = node.ChildCount(); i-- > 0;)
+        DropIdle(world, *node.Child(i));
+}
+
 // Walks what CollectRigid walks: a subtree some other component moves may be rearranged by it at any time.
 void ModelMerger::DropIdle(engine::World& world, engine::Node& node) {
     if (!node.ActiveSelf() || MotionOf(node) == Motion::Unknown) return;
-    for (engine::Node* child : std::vector<engine::Node*>(node.Children()))
-        DropIdle(world, *child);
+    DropIdleChildren(world, node);
     if (Idle(node)) world.DestroyNow(node);
 }
 
