@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/scale/PlaySound.h"
+#include "app/scale/ScalerObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
@@ -252,6 +253,7 @@ void ModelMerger::Merge(engine::World& world, engine::Node& record, const std::s
         node.AddComponent<engine::MeshHolder>()->mesh = group.mesh;
         node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(group.material);
     }
+    DropIdleChildren(world, record);
 }
 
 void ModelMerger::CollectRigid(engine::Node& node, engine::Node& mover, std::vector<Part>& parts) {
@@ -359,6 +361,26 @@ void ModelMerger::Strip(engine::World& world, engine::Node& record, const std::v
         world.DestroyNow(*part.renderer);
         world.DestroyNow(*part.node->GetComponent<engine::MeshHolder>());
     }
+}
+
+// From the last child back: dropping one leaves the places of those before it as they were.
+void ModelMerger::DropIdleChildren(engine::World& world, engine::Node& node) {
+    for (size_t i = node.ChildCount(); i-- > 0;)
+        DropIdle(world, *node.Child(i));
+}
+
+// Walks what CollectRigid walks: a subtree some other component moves may be rearranged by it at any time.
+void ModelMerger::DropIdle(engine::World& world, engine::Node& node) {
+    if (!node.ActiveSelf() || MotionOf(node) == Motion::Unknown) return;
+    DropIdleChildren(world, node);
+    if (Idle(node)) world.DestroyNow(node);
+}
+
+bool ModelMerger::Idle(const engine::Node& node) {
+    // Every reference to a node shares its life token with it.
+    const bool referred = node.Life().use_count() > 1;
+    return node.Components().empty() && node.Children().empty() && node.CompareTag("Untagged") && !referred &&
+           !ScalerObject::IsAnchor(node);
 }
 
 }  // namespace app

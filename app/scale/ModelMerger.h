@@ -6,10 +6,13 @@
 // record itself, or a node whose animator plays clips on it — with nothing between but meshes, renderers and
 // the sound of a reaction (which move nothing). A node with any other component stops the joining for its
 // subtree, which stays as authored. The joined mesh hangs below its mover with its own renderer, so an
-// animation moves it as it moved the parts and the scaler object's fade reaches it like any other part; the
-// parts' nodes stay (anchors are found by name). Spheres that are small parts of their model, and cylinders
-// that are thin sticks of it, are joined with fewer facets: they never cover enough of the view for the full
-// shape to show.
+// animation moves it as it moved the parts and the scaler object's fade reaches it like any other part.
+// Spheres that are small parts of their model, and cylinders that are thin sticks of it, are joined with
+// fewer facets: they never cover enough of the view for the full shape to show.
+//
+// The parts' nodes left with nothing to carry go, and so do the groups emptied by them: every frame walks a
+// moved object's nodes, and most of a joined model's would be empty. A node stays that holds a component or a
+// child, is inactive, has a tag, is referred to, or is an anchor the scaler object looks up by name.
 //
 // The joined meshes are made once per model and shared by every record that shows it.
 #include <map>
@@ -55,6 +58,9 @@ class ModelMerger {
     static std::vector<Group> Build(const engine::Node& record, const std::vector<Part>& parts);
     static void Strip(engine::World& world, engine::Node& record, const std::vector<Part>& parts,
                       const std::vector<Group>& groups);
+    static void DropIdleChildren(engine::World& world, engine::Node& node);
+    static void DropIdle(engine::World& world, engine::Node& node);
+    static bool Idle(const engine::Node& node);
 
     std::map<std::string, std::vector<Group>> joined;
 };

@@ -207,11 +207,15 @@ void ScalerObject::AlignDepth(const engine::Bounds& bounds) {
     if (textInfo) textInfo->SetPosition(textInfo->Position() + shift);
 }
 
+bool ScalerObject::IsAnchor(const engine::Node& node) {
+    return node.Name() == "HolderAnchor" || node.Name() == "TextAnchor";
+}
+
 // Returns whether a "TextAnchor" placed the label.
 bool ScalerObject::ApplyAnchors() {
     std::vector<engine::Node*> anchors;
     const auto collect = [&anchors](auto&& self, engine::Node& n) -> void {
-        if (n.Name() == "HolderAnchor" || n.Name() == "TextAnchor") anchors.push_back(&n);
+        if (IsAnchor(n)) anchors.push_back(&n);
         for (engine::Node* child : n.Children())
             self(self, *child);
     };

@@ -86,6 +86,8 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     // Called once by the arrangement after every object is placed: finds the model's pieces, measures it,
     // writes the label and makes the location stick.
     void Initialize();
+    // Whether a node of a model is one of the anchors Initialize looks for by name.
+    static bool IsAnchor(const engine::Node& node);
     // The world box around every renderer of the model; an empty box at the origin when there are none.
     engine::Bounds MeasureModel() const;
     // Turns the model about its up axis by the authored yaw, in the ring's spin sense.

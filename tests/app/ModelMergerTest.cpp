@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTestWorld.h"
+#include "app/visuals/OrbitBody.h"
 #include "app/visuals/Wiggler.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
@@ -88,9 +89,9 @@ TEST_F(ModelMergerTest, RigidPartsOfOneMaterialDrawAsOneAndTheRestStaysAsAuthore
     EXPECT_NE(record.FindChild("Molecule/Base")->GetComponent<engine::MeshRenderer>(), nullptr);
     // Anything but an animator, a mesh or a sound may move its subtree in its own way: it stays apart.
     EXPECT_NE(record.FindChild("Molecule/Stalk/Bud")->GetComponent<engine::MeshRenderer>(), nullptr);
-    // The parts' nodes stay, so anchors found by name are still there.
-    EXPECT_NE(record.FindChild("Molecule/Atom"), nullptr);
-    EXPECT_EQ(record.FindChild("Molecule/Atom")->GetComponent<engine::MeshRenderer>(), nullptr);
+    // The joined parts' nodes, left with nothing to carry, go.
+    EXPECT_EQ(record.FindChild("Molecule/Atom"), nullptr);
+    EXPECT_EQ(record.FindChild("Molecule/Shell"), nullptr);
 
     // The atoms are small beside the model and take the coarse sphere; the shell keeps every facet.
     const size_t full = engine::BuiltinMesh("Sphere")->TriangleCount();
@@ -102,13 +103,64 @@ TEST_F(ModelMergerTest, RigidPartsOfOneMaterialDrawAsOneAndTheRestStaysAsAuthore
     EXPECT_NEAR(box.extents.x, 1.25f, 1e-3);
 }
 
+TEST_F(ModelMergerTest, TheNodesAJoinLeavesEmptyGoUnlessSomethingStillFindsThem) {
+    engine::Node& record = world->CreateNode("Clock");
+    engine::Node& clock = world->CreateNode("Case", &record);
+    for (const char* name : {"Cog", "Wheel"})
+        Part(clock, name, "Sphere", atoms, {0, 0, 0}, engine::Vec3(0.2f));
+    Part(world->CreateNode("Gears", &clock), "Cog", "Sphere", atoms, {1, 0, 0}, engine::Vec3(0.2f));
+    engine::Node& pin = world->CreateNode("Pin", &clock);
+    Part(pin, "Cog", "Sphere", atoms, {0, 1, 0}, engine::Vec3(0.2f));
+    world->CreateNode("TextAnchor", &pin);
+    Part(clock, "Face", "Sphere", atoms, {0, 0, 1}, engine::Vec3(0.5f)).SetTag("Measured");
+    world->CreateNode("Spare", &clock).SetActive(false);
+    engine::Node& hook = world->CreateNode("Hook", &clock);
+    engine::Node& pendulum = world->CreateNode("Pendulum", &clock);
+    pendulum.AddComponent<Wiggler>();
+    world->CreateNode("Weight", &pendulum);
+    Part(clock, "Dial", "Cube", base, {0, -1, 0}, engine::Vec3(1));
+    world->CreateNode("Keeper", &record).AddComponent<OrbitBody>()->OrbitCircle = &hook;
+    merger.Merge(*world, record, "test:clock");
+
+    const struct {
+        const char* name;
+        const char* path;
+        bool kept;
+    } cases[] = {
+        {"a joined part goes", "Case/Cog", false},
+        {"a group all of whose parts were joined goes with them", "Case/Gears", false},
+        {"an anchor looked up by name stays, and the group holding it", "Case/Pin/TextAnchor", true},
+        {"a joined part with a tag stays", "Case/Face", true},
+        {"an inactive node stays", "Case/Spare", true},
+        {"a node a component refers to stays", "Case/Hook", true},
+        {"an empty node below a component that moves its subtree stays", "Case/Pendulum/Weight", true},
+        {"a part drawn by itself stays", "Case/Dial", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(record.FindChild(c.path) != nullptr, c.kept);
+    }
+    EXPECT_EQ(record.FindChild("Case/Pin/Cog"), nullptr);
+    EXPECT_EQ(record.FindChild("Keeper/Hook"), nullptr);
+
+    // A model joined whole leaves the record carrying its joined mesh alone.
+    engine::Node& beads = world->CreateNode("Beads");
+    engine::Node& strand = world->CreateNode("Strand", &beads);
+    for (float x : {-1.0f, 0.0f, 1.0f})
+        Part(world->CreateNode("Link", &strand), "Bead", "Sphere", atoms, {x, 0, 0}, engine::Vec3(0.3f));
+    merger.Merge(*world, beads, "test:beads");
+    ASSERT_EQ(beads.ChildCount(), 1u);
+    EXPECT_NE(beads.Child(0)->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_EQ(beads.Child(0)->ChildCount(), 0u);
+}
+
 TEST_F(ModelMergerTest, PartsBelowAnAnimatorJoinBelowItAndMoveWithIt) {
     engine::Node& record = Record("Water");
     merger.Merge(*world, record, "test:water");
     engine::Node& wheel = *record.FindChild("Molecule/Wheel");
     const engine::MeshRenderer* riders = JoinedBelow(record, wheel);
     ASSERT_NE(riders, nullptr);
-    EXPECT_EQ(record.FindChild("Molecule/Wheel/Rider")->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_EQ(record.FindChild("Molecule/Wheel/Rider"), nullptr);
     // The riders stand at x = ±0.5, 2 above the wheel, which stands with the model 1 above the record.
     EXPECT_NEAR(riders->WorldBounds().center.y, 3, 1e-4);
     EXPECT_NEAR(riders->WorldBounds().extents.x, 0.6f, 1e-3);
