@@ -25,9 +25,9 @@ bool GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
         const std::shared_ptr<Shader>& shader = material->GetShader();
         GlProgram* program = PrepareProgram(shader, *material, false);
         if (!program) return false;
-        // A material drawn instanced still draws alone when no other shares its batch.
+        // A material that may be drawn instanced still draws alone when no other shares its batch.
         rehearsal.Rehearse(*mesh, *program, *material);
-        if (!material->instancing || !shader->SupportsInstancing()) continue;
+        if (!shader->SupportsInstancing()) continue;
         if (!PrepareProgram(shader, *material, true)) return false;
         meshes.PrepareInstanced(*mesh);
     }
