@@ -5,11 +5,13 @@ namespace engine {
 void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline) {
     // Without a deadline no frame waits on this one, so a program's build is waited for.
     waitForBuilds = deadline == PreparationLap::Clock::time_point::max();
+    // Entries of renderers long gone pile up as objects come and go; starting afresh costs one full lap.
+    if (ready.size() > 2 * lists.renderers.size() + kReadyKeptBeyondTwiceTheList) ready.clear();
     rendererLap.Walk(lists.renderers, deadline,
                      [this](const MeshRenderer& renderer) { return PrepareRenderer(renderer); });
     if (PreparationLap::Clock::now() > deadline) return;
     const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
-        return labels.Prepare(text, deadline);
+        return labels.Prepare(text, deadline) ? PreparationLap::Step::Made : PreparationLap::Step::Unfinished;
     });
     // The atlas pages go up once the labels listed now are laid out, not after every glyph.
     if (laidOut) labels.UploadPages();
@@ -17,7 +19,17 @@ void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock
         labels.PrepareCommonGlyphs(deadline);
 }
 
-bool GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
+PreparationLap::Step GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
+    const std::vector<std::shared_ptr<Material>>& materials = renderer.SharedMaterials();
+    const ReadyFor now{renderer.GetMesh(), materials.empty() ? nullptr : materials.front().get()};
+    const auto found = ready.find(renderer.InstanceId());
+    if (found != ready.end() && found->second == now) return PreparationLap::Step::Ready;
+    if (!MakeRenderer(renderer)) return PreparationLap::Step::Unfinished;
+    if (now.mesh) ready.insert_or_assign(renderer.InstanceId(), now);
+    return PreparationLap::Step::Made;
+}
+
+bool GlResourcePreparer::MakeRenderer(const MeshRenderer& renderer) {
     const GlMesh* mesh = meshes.Prepare(renderer);
     if (!mesh) return true;
     for (const std::shared_ptr<Material>& material : renderer.SharedMaterials()) {

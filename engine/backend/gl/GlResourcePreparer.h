@@ -8,6 +8,8 @@
 // time, renderers first, then labels, then the glyphs most labels are made of, for labels not made yet;
 // before the first frame, everything there is.
 #include <chrono>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/GlDrawRehearsal.h"
@@ -29,9 +31,20 @@ class GlResourcePreparer {
     void Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline);
 
   private:
+    // What a renderer was made ready with. A renderer whose mesh and first material are still these is
+    // passed over with one look-up: objects fading in and out leave and rejoin the list all the time, and
+    // each time the list changes it is walked again.
+    struct ReadyFor {
+        const Mesh* mesh;
+        const Material* material;
+        bool operator==(const ReadyFor&) const = default;
+    };
+    static constexpr size_t kReadyKeptBeyondTwiceTheList = 1024;
+
+    PreparationLap::Step PrepareRenderer(const MeshRenderer& renderer);
     // Both answer false or null while a program the renderer needs is still being built in the background;
     // the renderer is taken up again the next frame.
-    bool PrepareRenderer(const MeshRenderer& renderer);
+    bool MakeRenderer(const MeshRenderer& renderer);
     GlProgram* PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
                               bool instanced);
 
@@ -42,6 +55,7 @@ class GlResourcePreparer {
     GlDrawRehearsal& rehearsal;
     PreparationLap rendererLap;
     PreparationLap labelLap;
+    std::unordered_map<uint64_t, ReadyFor> ready;  // by the renderer's instance id
     bool waitForBuilds = false;
 };
 
