@@ -1,17 +1,34 @@
 #include "engine/backend/gl/GlResourcePreparer.h"
 
+#include <algorithm>
+
+#include "engine/render/RenderLists.h"
+
 namespace engine {
 
-void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline) {
+void GlResourcePreparer::Prepare(RenderLists& lists, PreparationLap::Clock::time_point deadline) {
     // Without a deadline no frame waits on this one, so a program's build is waited for.
     waitForBuilds = deadline == PreparationLap::Clock::time_point::max();
-    // Entries of renderers long gone pile up as objects come and go; starting afresh costs one full lap.
+    // Entries of renderers long gone pile up as objects come and go; starting afresh costs a look at each.
     if (ready.size() > 2 * lists.renderers.size() + kReadyKeptBeyondTwiceTheList) ready.clear();
-    rendererLap.Walk(lists.renderers, deadline,
-                     [this](const MeshRenderer& renderer) { return PrepareRenderer(renderer); });
+    const std::vector<MeshRenderer*>& renderers = lists.renderers;
+    // The renderers listed since the last look first: objects fading in and out leave and rejoin the list
+    // all the time, and only those that joined need a look.
+    const size_t from = lists.RenderersNotLookedAtFrom();
+    const size_t newcomers = renderers.size() - from;
+    lists.LookedAtRenderersUpTo(from + PrepareRenderers(renderers, from, newcomers, deadline));
+    if (PreparationLap::Clock::now() > deadline) return;
+    // Then the rest of the list, a slice a frame (all of it when nothing waits), so that a renderer given
+    // another mesh or material while listed is made ready too.
+    if (!renderers.empty()) {
+        const size_t count = waitForBuilds ? renderers.size() : std::min(renderers.size(), kLookedOverPerFrame);
+        lookOverNext %= renderers.size();
+        lookOverNext = (lookOverNext + PrepareRenderers(renderers, lookOverNext, count, deadline)) %
+                       renderers.size();
+    }
     if (PreparationLap::Clock::now() > deadline) return;
     const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
-        return labels.Prepare(text, deadline) ? PreparationLap::Step::Made : PreparationLap::Step::Unfinished;
+        return labels.Prepare(text, deadline);
     });
     // The atlas pages go up once the labels listed now are laid out, not after every glyph.
     if (laidOut) labels.UploadPages();
@@ -19,14 +36,29 @@ void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock
         labels.PrepareCommonGlyphs(deadline);
 }
 
-PreparationLap::Step GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
+// Renderers found ready at a glance are passed over with the clock read only now and then: thousands of
+// them then cost little more than the glances.
+size_t GlResourcePreparer::PrepareRenderers(const std::vector<MeshRenderer*>& renderers, size_t from,
+                                            size_t count, PreparationLap::Clock::time_point deadline) {
+    size_t glancesSinceClock = 0;
+    for (size_t done = 0; done < count; ++done) {
+        const Step step = PrepareRenderer(*renderers[(from + done) % renderers.size()]);
+        if (step == Step::Unfinished) return done;
+        if (step == Step::Ready && ++glancesSinceClock < kGlancesPerClockRead) continue;
+        glancesSinceClock = 0;
+        if (PreparationLap::Clock::now() > deadline) return done + 1;
+    }
+    return count;
+}
+
+GlResourcePreparer::Step GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
     const std::vector<std::shared_ptr<Material>>& materials = renderer.SharedMaterials();
     const ReadyFor now{renderer.GetMesh(), materials.empty() ? nullptr : materials.front().get()};
     const auto found = ready.find(renderer.InstanceId());
-    if (found != ready.end() && found->second == now) return PreparationLap::Step::Ready;
-    if (!MakeRenderer(renderer)) return PreparationLap::Step::Unfinished;
+    if (found != ready.end() && found->second == now) return Step::Ready;
+    if (!MakeRenderer(renderer)) return Step::Unfinished;
     if (now.mesh) ready.insert_or_assign(renderer.InstanceId(), now);
-    return PreparationLap::Step::Made;
+    return Step::Made;
 }
 
 bool GlResourcePreparer::MakeRenderer(const MeshRenderer& renderer) {

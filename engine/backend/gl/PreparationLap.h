@@ -1,9 +1,7 @@
 #pragma once
 // Walks a list a little per frame, going on from where the last frame stopped, until one whole lap within a
 // single call finds every item done; then it rests until the list grows or shrinks. What the walk makes ahead
-// (GPU copies, label layouts) thus costs a bounded slice of each frame and nothing once all is made. Items
-// found ready at a glance are passed over with the clock read only now and then: a list of thousands, most
-// of them ready, then costs little more than the glances.
+// (GPU copies, label layouts) thus costs a bounded slice of each frame and nothing once all is made.
 #include <chrono>
 #include <cstddef>
 #include <vector>
@@ -14,29 +12,18 @@ class PreparationLap {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // What preparing one item came to.
-    enum class Step {
-        Ready,     // it was ready already, seen at a glance
-        Made,      // it is ready now
-        Unfinished  // it ran out of time or waits on something; taken up first at the next call
-    };
-
-    // `prepare(item)` answers a Step. The walk stops once `deadline` has passed. Answers whether this call
-    // finished the lap.
+    // `prepare(item)` answers whether it finished the item; one that ran out of time is taken up first at
+    // the next call. The walk stops once `deadline` has passed. Answers whether this call finished the lap.
     template <class T, class Prepare>
     bool Walk(const std::vector<T*>& items, Clock::time_point deadline, Prepare&& prepare) {
         if (Resting(items.size())) return false;
         settled = false;
         // Only a whole lap within one call vouches for every item listed now; one cut short goes on from the
         // same place the next frame.
-        size_t glancedSinceClock = 0;
         for (size_t visited = 0; visited < items.size(); ++visited) {
             if (next >= items.size()) next = 0;
-            const Step step = prepare(*items[next]);
-            if (step == Step::Unfinished) return false;
+            if (!prepare(*items[next])) return false;
             ++next;
-            if (step == Step::Ready && ++glancedSinceClock < kGlancesPerClockRead) continue;
-            glancedSinceClock = 0;
             if (Clock::now() > deadline) return false;
         }
         settled = true;
@@ -47,8 +34,6 @@ class PreparationLap {
     bool Resting(size_t count) const { return settled && settledCount == count; }
 
   private:
-    static constexpr size_t kGlancesPerClockRead = 64;
-
     size_t next = 0;
     size_t settledCount = 0;
     bool settled = false;
