@@ -12,7 +12,7 @@ namespace {
 
 // How many slots back a transparent copy looks for a farther copy to join: a bound on the work per item in a
 // crowded view, where a copy that far back has most likely something between them anyway.
-constexpr size_t kJoinReach = 64;
+constexpr size_t kJoinReach = 256;
 
 }  // namespace
 
@@ -71,6 +71,7 @@ void GlDrawList::AddRenderer(const MeshRenderer& r, const Bounds& box, const Cam
     const Vec3 offset = box.center - view.position;
     const float distance = glm::dot(offset, offset);
     const ViewRect rect = ViewRect::Of(box, view.viewProjection);
+    const Mesh* mesh = r.GetMesh();
     for (const auto& material : r.SharedMaterials()) {
         if (!material || !material->GetShader()) continue;
         const Shader& shader = *material->GetShader();
@@ -79,12 +80,12 @@ void GlDrawList::AddRenderer(const MeshRenderer& r, const Bounds& box, const Cam
         const ViewRect covered = shader.outsideMeshBounds ? ViewRect{} : rect;
         const bool copiesJoin = shader.SupportsInstancing() && indexLimit == Item::kWholeMesh;
         if (copiesJoin && (material->instancing || !material->Transparent())) {
-            instanceable.push_back({&r, material.get(), r.GetMesh(), distance, covered});
+            instanceable.push_back({&r, material.get(), mesh, distance, covered});
             continue;
         }
         Item item{&r, material.get(), &programs.Get(material->GetShader()), material->Queue(), distance};
         item.indexLimit = indexLimit;
-        Add(item, covered, r.GetMesh(), copiesJoin);
+        Add(item, covered, mesh, copiesJoin);
     }
 }
 
