@@ -107,9 +107,9 @@ std::shared_ptr<Shader> Shader::Load(const std::string& path) {
     const nlohmann::json doc = ReadContentJson(assets, path);
     const JsonReader r{path};
     r.Object(doc, "");
-    r.RefuseUnknown(
-        doc, "", {"vertex", "fragment", "blend", "cull", "depthWrite", "depthTest", "queue", "properties",
-                  "outsideMeshBounds"});
+    r.RefuseUnknown(doc, "",
+                    {"vertex", "fragment", "blend", "cull", "depthWrite", "depthTest", "queue", "properties",
+                     "outsideMeshBounds"});
     auto shader = std::make_shared<Shader>();
     shader->name = path;
     if (!doc.contains("vertex") || !doc.contains("fragment"))

@@ -92,9 +92,9 @@ TEST_F(RenderListsTest, RenderersListedSinceTheLastLookLieWhereTheBackendLooksFo
         int member;  // -1: the backend looks at the whole list
         bool on;
     };
-    const Step steps[] = {{-1, false}, {2, false}, {2, true}, {0, false}, {0, true}, {1, false}, {5, false},
-                          {1, true},   {-1, false}, {3, false}, {4, false}, {3, true}, {4, true}, {2, false},
-                          {1, false},  {0, false}};
+    const Step steps[] = {{-1, false}, {2, false}, {2, true},   {0, false}, {0, true},  {1, false},
+                          {5, false},  {1, true},  {-1, false}, {3, false}, {4, false}, {3, true},
+                          {4, true},   {2, false}, {1, false},  {0, false}};
     std::vector<MeshRenderer*> members;
     for (int i = 0; i < 6; ++i)
         members.push_back(world.CreateNode("m" + std::to_string(i)).AddComponent<MeshRenderer>());

@@ -132,7 +132,8 @@ void GlDrawList::AddBatch(std::span<const Candidate> batch, GlProgramCache& prog
     }
     GlProgram& program = programs.Get(shader, true);
     ViewRect rect = first.rect;
-    for (const Candidate& c : batch) rect.Take(c.rect);
+    for (const Candidate& c : batch)
+        rect.Take(c.rect);
     const uint32_t start = AppendInstances(batch, program);
     Add({first.renderer, first.material, &program, first.material->Queue(), batch.back().distance, start,
          static_cast<uint32_t>(batch.size())},
@@ -163,7 +164,8 @@ uint32_t GlDrawList::AppendInstances(std::span<const Candidate> members_, const 
 void GlDrawList::JoinTransparent(GlProgramCache& programs) {
     slots.clear();
     slotOf.clear();
-    for (uint32_t i = 0; i < pending.size(); ++i) slotOf.push_back(SlotFor(i));
+    for (uint32_t i = 0; i < pending.size(); ++i)
+        slotOf.push_back(SlotFor(i));
     // The pending items grouped by slot, each group farthest first: a counting sort on the slot.
     members.assign(pending.size(), 0);
     uint32_t next = 0;
@@ -177,7 +179,8 @@ void GlDrawList::JoinTransparent(GlProgramCache& programs) {
         members[slot.first + slot.members++] = i;
     }
     transparent.clear();
-    for (const Slot& slot : slots) EmitSlot(slot, programs);
+    for (const Slot& slot : slots)
+        EmitSlot(slot, programs);
 }
 
 // The slot pending item `index` joins, or a new one. A copy may join a farther copy's slot only past slots

@@ -54,7 +54,8 @@ class GlDrawList {
         return std::span<const GlInstance>(instances).subspan(item.firstInstance, item.instanceCount);
     }
 
-    // The part of the view a box may cover, in normalised device coordinates.
+  private:
+    // The part of the view a box may cover, in normalised device coordinates; the whole view unless told.
     struct ViewRect {
         Vec2 min{-1};
         Vec2 max{1};
@@ -63,8 +64,6 @@ class GlDrawList {
         bool Meets(const ViewRect& other) const;
         void Take(const ViewRect& other);
     };
-
-  private:
     struct Candidate {
         const MeshRenderer* renderer;
         const Material* material;

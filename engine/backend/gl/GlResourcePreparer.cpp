@@ -21,10 +21,11 @@ void GlResourcePreparer::Prepare(RenderLists& lists, PreparationLap::Clock::time
     // Then the rest of the list, a slice a frame (all of it when nothing waits), so that a renderer given
     // another mesh or material while listed is made ready too.
     if (!renderers.empty()) {
-        const size_t count = waitForBuilds ? renderers.size() : std::min(renderers.size(), kLookedOverPerFrame);
+        const size_t count =
+            waitForBuilds ? renderers.size() : std::min(renderers.size(), kLookedOverPerFrame);
         lookOverNext %= renderers.size();
-        lookOverNext = (lookOverNext + PrepareRenderers(renderers, lookOverNext, count, deadline)) %
-                       renderers.size();
+        lookOverNext =
+            (lookOverNext + PrepareRenderers(renderers, lookOverNext, count, deadline)) % renderers.size();
     }
     if (PreparationLap::Clock::now() > deadline) return;
     const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {

@@ -1,7 +1,7 @@
 // Copies of one mesh whose materials differ only in per-instance values draw in one call, each copy in its
 // own place and with its own per-instance values; materials that differ in anything else draw apart. Among
-// transparent things, copies that do not ask for instancing join only where that keeps the picture. A stereo pair is culled
-// once for both eyes, so what only one eye sees still shows in that eye.
+// transparent things, copies that do not ask for instancing join only where that keeps the picture. A stereo
+// pair is culled once for both eyes, so what only one eye sees still shows in that eye.
 #include "engine/backend/gl/GlProgram.h"
 #include "tests/engine/backend/gl/gl_fixture.h"
 
@@ -102,12 +102,24 @@ TEST_F(GlTest, TransparentCopiesJoinOnlyWhereDrawingTheNearerEarlierChangesNoPix
     const Case cases[] = {
         {"copies with nothing between draw together", {kLeft, 4, 1}, {kRight, 2, 0.5f}, false, {}, 1},
         {"copies over one another with nothing between draw together", {0, 4, 1}, {0, 2, 0.5f}, false, {}, 1},
-        {"a thing between that covers neither copy lets them join", {kLeft, 4, 1}, {kRight, 2, 0.5f}, true,
-         {0, 3, 0.5f}, 2},
-        {"a thing between that covers only the farther copy lets them join", {kLeft, 4, 1}, {kRight, 2, 0.5f},
-         true, {kLeft, 3, 0.5f}, 2},
-        {"a thing between that the nearer copy covers keeps them apart", {kLeft, 4, 1}, {kRight, 2, 0.5f}, true,
-         {kRight, 3, 0.5f}, 3},
+        {"a thing between that covers neither copy lets them join",
+         {kLeft, 4, 1},
+         {kRight, 2, 0.5f},
+         true,
+         {0, 3, 0.5f},
+         2},
+        {"a thing between that covers only the farther copy lets them join",
+         {kLeft, 4, 1},
+         {kRight, 2, 0.5f},
+         true,
+         {kLeft, 3, 0.5f},
+         2},
+        {"a thing between that the nearer copy covers keeps them apart",
+         {kLeft, 4, 1},
+         {kRight, 2, 0.5f},
+         true,
+         {kRight, 3, 0.5f},
+         3},
     };
     Camera& camera = AddCamera({0, 0, 0}, kBlack);
     auto lit = [&](Color color, float fade) {
@@ -137,8 +149,9 @@ TEST_F(GlTest, TransparentCopiesJoinOnlyWhereDrawingTheNearerEarlierChangesNoPix
         const bool middleOverFar = c.between && c.middle.x == c.far.x;
         const bool middleUnderNear = c.between && c.middle.x == c.near.x;
         if (c.far.x != c.near.x) {
-            EXPECT_TRUE(Near(pixelOver(c.far.x), middleOverFar ? expected({{kRed, c.far.fade}, {kGreen, 0.5f}})
-                                                               : expected({{kRed, c.far.fade}}),
+            EXPECT_TRUE(Near(pixelOver(c.far.x),
+                             middleOverFar ? expected({{kRed, c.far.fade}, {kGreen, 0.5f}})
+                                           : expected({{kRed, c.far.fade}}),
                              0.03f));
             EXPECT_TRUE(Near(pixelOver(c.near.x),
                              middleUnderNear ? expected({{kGreen, 0.5f}, {kRed, c.near.fade}})
