@@ -6,10 +6,11 @@
 // A material may instead name a "base" material (a path like any asset's) and take its shader, parameters
 // and queue, overriding only the parameters it lists: {"base": "materials/rock.material.json",
 // "colors": {"_Color": [0.4, 0.3, 0.2]}}. A base that is missing or leads back to the material is an error
-// at "/base". "instancing": true lets a GPU backend draw the renderers of one mesh whose materials differ
-// only in the shader's per-instance parameters in a single call: worth it for many small copies (sticks,
-// bars) whose order among the transparent things does not matter, as they are drawn where the nearest one
-// stands.
+// at "/base". A GPU backend draws the renderers of one mesh whose materials differ only in the shader's
+// per-instance parameters in a single call wherever that leaves the picture as it is; "instancing": true
+// lets it join them among the transparent things also where their order may change: worth it for many small
+// copies (sticks, bars) whose order among the transparent things does not matter, as they are drawn where
+// the nearest one stands.
 #include <memory>
 #include <string>
 #include <string_view>

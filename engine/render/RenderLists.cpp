@@ -35,7 +35,12 @@ void RenderLists::Add(MeshRenderer* r) {
     ++rendererChanges;
 }
 void RenderLists::Remove(MeshRenderer* r) {
+    // The last entry fills the gap: one not looked at yet then lies before where those start.
+    const auto slot = static_cast<size_t>(r->renderListSlot);
+    if (r->renderListSlot >= 0 && renderers.size() - 1 >= notLookedAtFrom)
+        notLookedAtFrom = std::min(notLookedAtFrom, slot);
     RemoveFrom(renderers, r);
+    notLookedAtFrom = std::min(notLookedAtFrom, renderers.size());
     ++rendererChanges;
 }
 void RenderLists::Add(TextMesh* t) {

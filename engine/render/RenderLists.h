@@ -68,6 +68,15 @@ class RenderLists {
     }
     void ForgetCandidates() { candidates.Forget(); }
 
+    // Where in `renderers` those listed since the backend last looked start: everything before this place
+    // the backend has looked at. Listing appends; a removal may move a renderer not looked at yet into
+    // the gap, and this place then goes down to the gap.
+    size_t RenderersNotLookedAtFrom() const { return notLookedAtFrom; }
+    // The backend has looked at every renderer before `place`.
+    void LookedAtRenderersUpTo(size_t place) {
+        notLookedAtFrom = std::min(std::max(notLookedAtFrom, place), renderers.size());
+    }
+
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
     std::vector<TextMesh*> texts;
@@ -82,6 +91,7 @@ class RenderLists {
   private:
     CullingCandidates candidates;
     uint64_t rendererChanges = 0;  // renderers listed or unlisted
+    size_t notLookedAtFrom = 0;
 
     template <class T>
     static void AddTo(std::vector<T*>& list, T* item);

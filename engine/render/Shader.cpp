@@ -107,8 +107,9 @@ std::shared_ptr<Shader> Shader::Load(const std::string& path) {
     const nlohmann::json doc = ReadContentJson(assets, path);
     const JsonReader r{path};
     r.Object(doc, "");
-    r.RefuseUnknown(
-        doc, "", {"vertex", "fragment", "blend", "cull", "depthWrite", "depthTest", "queue", "properties"});
+    r.RefuseUnknown(doc, "",
+                    {"vertex", "fragment", "blend", "cull", "depthWrite", "depthTest", "queue", "properties",
+                     "outsideMeshBounds"});
     auto shader = std::make_shared<Shader>();
     shader->name = path;
     if (!doc.contains("vertex") || !doc.contains("fragment"))
@@ -119,6 +120,8 @@ std::shared_ptr<Shader> Shader::Load(const std::string& path) {
     if (doc.contains("cull")) shader->cull = ReadCull(r, doc["cull"], "/cull");
     if (doc.contains("depthWrite")) shader->depthWrite = r.Bool(doc["depthWrite"], "/depthWrite");
     if (doc.contains("depthTest")) shader->depthTest = r.Bool(doc["depthTest"], "/depthTest");
+    if (doc.contains("outsideMeshBounds"))
+        shader->outsideMeshBounds = r.Bool(doc["outsideMeshBounds"], "/outsideMeshBounds");
     shader->queue = shader->blend == BlendMode::Opaque ? 2000 : 3000;
     if (doc.contains("queue")) shader->queue = r.Integer(doc["queue"], "/queue");
     if (doc.contains("properties")) {

@@ -8,6 +8,8 @@
 //  [1,1,1,1]},
 //                 "_MainTex": {"type": "texture", "default": "white"}}}
 //
+// "outsideMeshBounds": true tells that the vertex stage moves vertices past the mesh's box.
+//
 // A float or colour property marked "perInstance": true may differ between the copies of one mesh that a
 // GPU backend draws in a single instanced call (materials that ask for it with "instancing"); a shader has
 // at most kMaxPerInstance of them.
@@ -46,6 +48,9 @@ class Shader {
     CullMode cull = CullMode::Back;
     bool depthWrite = true;
     bool depthTest = true;
+    // Its vertex stage places vertices beyond the mesh's box (a billboard, a quad over the whole view), so
+    // the box tells nothing of the part of the view it covers.
+    bool outsideMeshBounds = false;
     int queue = 2000;  // below 2500 draws in the opaque pass, from 2500 in the sorted transparent pass
     std::vector<ShaderProperty> properties;
 

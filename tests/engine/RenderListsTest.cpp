@@ -84,6 +84,42 @@ TEST_F(RenderListsTest, TheLightListHoldsExactlyTheEnabledLights) {
     ExpectListFollowsEverySwitch<Light>(world, lists.lights);
 }
 
+// The backend looks only from RenderersNotLookedAtFrom on for renderers listed since it last looked, so
+// every one of them must lie there, whichever entry a removal moved into the gap: here renderers join and
+// then are moved to the front by the removals that follow, and the backend looks at everything now and then.
+TEST_F(RenderListsTest, RenderersListedSinceTheLastLookLieWhereTheBackendLooksForThem) {
+    struct Step {
+        int member;  // -1: the backend looks at the whole list
+        bool on;
+    };
+    const Step steps[] = {{-1, false}, {2, false}, {2, true},   {0, false}, {0, true},  {1, false},
+                          {5, false},  {1, true},  {-1, false}, {3, false}, {4, false}, {3, true},
+                          {4, true},   {2, false}, {1, false},  {0, false}};
+    std::vector<MeshRenderer*> members;
+    for (int i = 0; i < 6; ++i)
+        members.push_back(world.CreateNode("m" + std::to_string(i)).AddComponent<MeshRenderer>());
+    std::vector<const MeshRenderer*> listedSinceLook(members.begin(), members.end());
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        const Step& s = steps[step];
+        SCOPED_TRACE("after step " + std::to_string(step));
+        if (s.member < 0) {
+            lists.LookedAtRenderersUpTo(lists.renderers.size());
+            listedSinceLook.clear();
+            continue;
+        }
+        MeshRenderer& member = *members[static_cast<size_t>(s.member)];
+        member.SetEnabled(s.on);
+        std::erase(listedSinceLook, &member);
+        if (s.on) listedSinceLook.push_back(&member);
+        const size_t from = lists.RenderersNotLookedAtFrom();
+        EXPECT_LE(from, lists.renderers.size());
+        for (const MeshRenderer* r : listedSinceLook) {
+            const auto place = std::find(lists.renderers.begin(), lists.renderers.end(), r);
+            EXPECT_GE(static_cast<size_t>(place - lists.renderers.begin()), from) << r->GetNode().Name();
+        }
+    }
+}
+
 TEST_F(RenderListsTest, ARendererDestroyedAfterAnotherLeftTheListLeavesItToo) {
     std::vector<MeshRenderer*> renderers;
     for (const char* name : {"a", "b", "c"})

@@ -84,7 +84,7 @@ void GlRenderer::PrepareAll() {
 }
 
 void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
-    const RenderLists& lists = world.Get<RenderLists>();
+    RenderLists& lists = world.Get<RenderLists>();
     if (!lists.texts.empty()) programs.Get(TextShader());
     preparer.Prepare(lists, deadline);
 }

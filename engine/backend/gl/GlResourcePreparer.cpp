@@ -1,12 +1,32 @@
 #include "engine/backend/gl/GlResourcePreparer.h"
 
+#include <algorithm>
+
+#include "engine/render/RenderLists.h"
+
 namespace engine {
 
-void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline) {
+void GlResourcePreparer::Prepare(RenderLists& lists, PreparationLap::Clock::time_point deadline) {
     // Without a deadline no frame waits on this one, so a program's build is waited for.
     waitForBuilds = deadline == PreparationLap::Clock::time_point::max();
-    rendererLap.Walk(lists.renderers, deadline,
-                     [this](const MeshRenderer& renderer) { return PrepareRenderer(renderer); });
+    // Entries of renderers long gone pile up as objects come and go; starting afresh costs a look at each.
+    if (ready.size() > 2 * lists.renderers.size() + kReadyKeptBeyondTwiceTheList) ready.clear();
+    const std::vector<MeshRenderer*>& renderers = lists.renderers;
+    // The renderers listed since the last look first: objects fading in and out leave and rejoin the list
+    // all the time, and only those that joined need a look.
+    const size_t from = lists.RenderersNotLookedAtFrom();
+    const size_t newcomers = renderers.size() - from;
+    lists.LookedAtRenderersUpTo(from + PrepareRenderers(renderers, from, newcomers, deadline));
+    if (PreparationLap::Clock::now() > deadline) return;
+    // Then the rest of the list, a slice a frame (all of it when nothing waits), so that a renderer given
+    // another mesh or material while listed is made ready too.
+    if (!renderers.empty()) {
+        const size_t count =
+            waitForBuilds ? renderers.size() : std::min(renderers.size(), kLookedOverPerFrame);
+        lookOverNext %= renderers.size();
+        lookOverNext =
+            (lookOverNext + PrepareRenderers(renderers, lookOverNext, count, deadline)) % renderers.size();
+    }
     if (PreparationLap::Clock::now() > deadline) return;
     const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
         return labels.Prepare(text, deadline);
@@ -17,7 +37,32 @@ void GlResourcePreparer::Prepare(const RenderLists& lists, PreparationLap::Clock
         labels.PrepareCommonGlyphs(deadline);
 }
 
-bool GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
+// Renderers found ready at a glance are passed over with the clock read only now and then: thousands of
+// them then cost little more than the glances.
+size_t GlResourcePreparer::PrepareRenderers(const std::vector<MeshRenderer*>& renderers, size_t from,
+                                            size_t count, PreparationLap::Clock::time_point deadline) {
+    size_t glancesSinceClock = 0;
+    for (size_t done = 0; done < count; ++done) {
+        const Step step = PrepareRenderer(*renderers[(from + done) % renderers.size()]);
+        if (step == Step::Unfinished) return done;
+        if (step == Step::Ready && ++glancesSinceClock < kGlancesPerClockRead) continue;
+        glancesSinceClock = 0;
+        if (PreparationLap::Clock::now() > deadline) return done + 1;
+    }
+    return count;
+}
+
+GlResourcePreparer::Step GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
+    const std::vector<std::shared_ptr<Material>>& materials = renderer.SharedMaterials();
+    const ReadyFor now{renderer.GetMesh(), materials.empty() ? nullptr : materials.front().get()};
+    const auto found = ready.find(renderer.InstanceId());
+    if (found != ready.end() && found->second == now) return Step::Ready;
+    if (!MakeRenderer(renderer)) return Step::Unfinished;
+    if (now.mesh) ready.insert_or_assign(renderer.InstanceId(), now);
+    return Step::Made;
+}
+
+bool GlResourcePreparer::MakeRenderer(const MeshRenderer& renderer) {
     const GlMesh* mesh = meshes.Prepare(renderer);
     if (!mesh) return true;
     for (const std::shared_ptr<Material>& material : renderer.SharedMaterials()) {
@@ -25,9 +70,9 @@ bool GlResourcePreparer::PrepareRenderer(const MeshRenderer& renderer) {
         const std::shared_ptr<Shader>& shader = material->GetShader();
         GlProgram* program = PrepareProgram(shader, *material, false);
         if (!program) return false;
-        // A material drawn instanced still draws alone when no other shares its batch.
+        // A material that may be drawn instanced still draws alone when no other shares its batch.
         rehearsal.Rehearse(*mesh, *program, *material);
-        if (!material->instancing || !shader->SupportsInstancing()) continue;
+        if (!shader->SupportsInstancing()) continue;
         if (!PrepareProgram(shader, *material, true)) return false;
         meshes.PrepareInstanced(*mesh);
     }

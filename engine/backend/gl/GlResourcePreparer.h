@@ -5,9 +5,12 @@
 // the atlas. A scene whose objects sit
 // hidden for a while (behind a black view, on a layer no camera shows yet, faded out) then appears without
 // the frame that rasterises, uploads and compiles everything at once. Each frame spends at most a budget of
-// time, renderers first, then labels, then the glyphs most labels are made of, for labels not made yet;
-// before the first frame, everything there is.
+// time: on the renderers listed since the last frame, then on a slice of the others, then on labels, then on
+// the glyphs most labels are made of, for labels not made yet; before the first frame, on everything there
+// is.
 #include <chrono>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/GlDrawRehearsal.h"
@@ -26,12 +29,36 @@ class GlResourcePreparer {
                        GlTextBatcher& labels_, GlDrawRehearsal& rehearsal_)
         : programs(programs_), meshes(meshes_), textures(textures_), labels(labels_), rehearsal(rehearsal_) {}
 
-    void Prepare(const RenderLists& lists, PreparationLap::Clock::time_point deadline);
+    // Takes note in `lists` of the renderers it has looked at.
+    void Prepare(RenderLists& lists, PreparationLap::Clock::time_point deadline);
 
   private:
+    // What a renderer was made ready with. A renderer whose mesh and first material are still these is
+    // passed over with one look-up: objects fading in and out leave and rejoin the list all the time, and
+    // each time the list changes it is walked again.
+    struct ReadyFor {
+        const Mesh* mesh;
+        const Material* material;
+        bool operator==(const ReadyFor&) const = default;
+    };
+    static constexpr size_t kReadyKeptBeyondTwiceTheList = 1024;
+    static constexpr size_t kLookedOverPerFrame = 256;
+    static constexpr size_t kGlancesPerClockRead = 64;
+
+    enum class Step {
+        Ready,      // it was ready already, seen at a glance
+        Made,       // it is ready now
+        Unfinished  // a program it needs is still being built; it is taken up again the next frame
+    };
+
+    // Prepares `count` renderers from `from` on, going round past the end; answers how many it finished,
+    // stopping at one it could not finish or once the deadline has passed.
+    size_t PrepareRenderers(const std::vector<MeshRenderer*>& renderers, size_t from, size_t count,
+                            PreparationLap::Clock::time_point deadline);
+    Step PrepareRenderer(const MeshRenderer& renderer);
     // Both answer false or null while a program the renderer needs is still being built in the background;
     // the renderer is taken up again the next frame.
-    bool PrepareRenderer(const MeshRenderer& renderer);
+    bool MakeRenderer(const MeshRenderer& renderer);
     GlProgram* PrepareProgram(const std::shared_ptr<Shader>& shader, const Material& material,
                               bool instanced);
 
@@ -40,8 +67,9 @@ class GlResourcePreparer {
     GlTextureCache& textures;
     GlTextBatcher& labels;
     GlDrawRehearsal& rehearsal;
-    PreparationLap rendererLap;
+    size_t lookOverNext = 0;
     PreparationLap labelLap;
+    std::unordered_map<uint64_t, ReadyFor> ready;  // by the renderer's instance id
     bool waitForBuilds = false;
 };
 

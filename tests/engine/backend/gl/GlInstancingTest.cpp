@@ -1,6 +1,7 @@
-// Copies of one mesh whose materials ask for instancing draw in one call, each copy in its own place and with
-// its own per-instance values; materials that differ in anything else draw apart. A stereo pair is culled
-// once for both eyes, so what only one eye sees still shows in that eye.
+// Copies of one mesh whose materials differ only in per-instance values draw in one call, each copy in its
+// own place and with its own per-instance values; materials that differ in anything else draw apart. Among
+// transparent things, copies that do not ask for instancing join only where that keeps the picture. A stereo
+// pair is culled once for both eyes, so what only one eye sees still shows in that eye.
 #include "engine/backend/gl/GlProgram.h"
 #include "tests/engine/backend/gl/gl_fixture.h"
 
@@ -35,7 +36,8 @@ TEST_F(GlTest, CopiesOfOneMeshDrawInOneCallUnlessTheirMaterialsDifferBeyondThePe
     const Case cases[] = {
         {"three copies alike but for their colour draw together", true, {1, 1, 1}, 1},
         {"a copy with another gain draws on its own", true, {1, 0.5f, 1}, 2},
-        {"without instancing each copy draws itself", false, {1, 1, 1}, 3},
+        {"opaque copies draw together without asking: the opaque pass keeps no order", false, {1, 1, 1}, 1},
+        {"opaque copies with another gain still draw apart", false, {1, 0.5f, 1}, 2},
     };
     const Color colors[] = {kRed, kGreen, kBlue};
     const auto shader = TintShader();
@@ -80,6 +82,105 @@ TEST_F(GlTest, InstancedCopiesOfALitMaterialFadeEachByItsOwn) {
         const Color pixel = PixelAt(kSize / 2 + (i - 1) * kSize * 3 / 10, kSize / 2);
         EXPECT_NEAR(pixel.r, fades[i], 0.02f) << "copy " << i;
     }
+}
+
+// Two transparent lit copies, red, each with its own fade (a per-instance value), and maybe a green thing of
+// the same shader and mesh between them in depth; none asks for instancing. The copies join where the nearer
+// one, drawn earlier with the farther, passes nothing it overlaps on the view.
+TEST_F(GlTest, TransparentCopiesJoinOnlyWhereDrawingTheNearerEarlierChangesNoPixel) {
+    struct Quad {
+        float x, z, fade;
+    };
+    struct Case {
+        const char* scene;
+        Quad far, near;
+        bool between;
+        Quad middle;
+        int drawCalls;
+    };
+    constexpr float kLeft = -0.6f, kRight = 0.6f;
+    const Case cases[] = {
+        {"copies with nothing between draw together", {kLeft, 4, 1}, {kRight, 2, 0.5f}, false, {}, 1},
+        {"copies over one another with nothing between draw together", {0, 4, 1}, {0, 2, 0.5f}, false, {}, 1},
+        {"a thing between that covers neither copy lets them join",
+         {kLeft, 4, 1},
+         {kRight, 2, 0.5f},
+         true,
+         {0, 3, 0.5f},
+         2},
+        {"a thing between that covers only the farther copy lets them join",
+         {kLeft, 4, 1},
+         {kRight, 2, 0.5f},
+         true,
+         {kLeft, 3, 0.5f},
+         2},
+        {"a thing between that the nearer copy covers keeps them apart",
+         {kLeft, 4, 1},
+         {kRight, 2, 0.5f},
+         true,
+         {kRight, 3, 0.5f},
+         3},
+    };
+    Camera& camera = AddCamera({0, 0, 0}, kBlack);
+    auto lit = [&](Color color, float fade) {
+        auto material = MakeMaterial("shaders/lit.shader.json", color, fade);
+        material->SetColor("_Emission", color);
+        return material;
+    };
+    // What a pixel shows: the quads there blended over black, back to front.
+    auto expected = [](std::initializer_list<std::pair<Color, float>> layers) {
+        Color c = kBlack;
+        for (const auto& [color, fade] : layers)
+            c = {color.r * fade + c.r * (1 - fade), color.g * fade + c.g * (1 - fade),
+                 color.b * fade + c.b * (1 - fade), 1};
+        return c;
+    };
+    auto pixelOver = [&](float x) { return PixelAt(kSize / 2 + static_cast<int>(x * kSize / 2), kSize / 2); };
+    int layer = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        camera.cullingMask = 1u << layer;
+        AddQuad({c.far.x, 0, c.far.z}, lit(kRed, c.far.fade), 0.5f, layer);
+        AddQuad({c.near.x, 0, c.near.z}, lit(kRed, c.near.fade), 0.5f, layer);
+        if (c.between) AddQuad({c.middle.x, 0, c.middle.z}, lit(kGreen, c.middle.fade), 0.5f, layer);
+        ++layer;
+        DrawFrame();
+        EXPECT_EQ(Stats().drawCalls, c.drawCalls);
+        const bool middleOverFar = c.between && c.middle.x == c.far.x;
+        const bool middleUnderNear = c.between && c.middle.x == c.near.x;
+        if (c.far.x != c.near.x) {
+            EXPECT_TRUE(Near(pixelOver(c.far.x),
+                             middleOverFar ? expected({{kRed, c.far.fade}, {kGreen, 0.5f}})
+                                           : expected({{kRed, c.far.fade}}),
+                             0.03f));
+            EXPECT_TRUE(Near(pixelOver(c.near.x),
+                             middleUnderNear ? expected({{kGreen, 0.5f}, {kRed, c.near.fade}})
+                                             : expected({{kRed, c.near.fade}}),
+                             0.03f));
+        } else {
+            EXPECT_TRUE(
+                Near(pixelOver(c.near.x), expected({{kRed, c.far.fade}, {kRed, c.near.fade}}), 0.03f));
+        }
+    }
+}
+
+// A billboard's vertices leave its mesh's box, so its box tells nothing of where it draws: a copy does not
+// pass one to join a farther copy, wherever its box lies.
+TEST_F(GlTest, TransparentCopiesDoNotJoinPastAThingThatDrawsOutsideItsBox) {
+    AddCamera({0, 0, 0}, kBlack);
+    auto red = [&](float fade) {
+        auto material = MakeMaterial("shaders/lit.shader.json", kRed, fade);
+        material->SetColor("_Emission", kRed);
+        return material;
+    };
+    AddQuad({-0.6f, 0, 4}, red(1), 0.5f);
+    AddQuad({0.6f, 0, 2}, red(0.5f), 0.5f);
+    auto halo = MakeMaterial("shaders/halo.shader.json", kGreen);
+    ASSERT_TRUE(halo->GetShader()->outsideMeshBounds);
+    halo->SetQueue(3000);  // among the copies, in depth between them
+    AddQuad({0, 0, 3}, halo, 0.01f);
+    DrawFrame();
+    EXPECT_EQ(Stats().drawCalls, 3);
 }
 
 TEST_F(GlTest, EveryContentShaderWithPerInstanceValuesBuildsInstanced) {

@@ -97,6 +97,29 @@ TEST_F(GlResourcePreparerTest, TheFirstDrawOfRenderersPreparedWhileHiddenMakesNo
     EXPECT_EQ(Stats().drawCalls, 2);
 }
 
+// A renderer made ready once is passed over when the list is walked again, but not once it holds another
+// mesh: that one is made too before it shows.
+TEST_F(GlResourcePreparerTest, ARendererGivenAnotherMeshWhileHiddenHasThatOnePreparedToo) {
+    Camera& camera = AddCamera({0, 0, 0}, kBlue);
+    camera.cullingMask = ~(1u << kHiddenLayer);
+    Node& quad = AddHiddenQuad({0, 0, 2}, Color(1, 0, 0, 1), false, "shaders/solid.shader.json");
+    DrawFrame();
+    DrawFrame();
+    auto other = std::make_shared<Mesh>(*BuiltinMesh("Quad"));
+    other->ReleaseAfterUpload();
+    quad.GetComponent<MeshHolder>()->mesh = other;
+    // Another renderer joins the list, so that it is walked again.
+    AddHiddenQuad({0.8f, 0.8f, 2}, Color(0, 1, 0, 1), false, "shaders/solid.shader.json");
+    DrawFrame();
+    DrawFrame();
+
+    camera.cullingMask = ~0u;
+    const GpuObjects before = GpuObjects::Alive();
+    DrawFrame();
+    EXPECT_EQ(GpuObjects::Alive(), before);
+    EXPECT_TRUE(Near(Centre(), Color(1, 0, 0, 1))) << "drawn from the prepared copy of the new mesh";
+}
+
 enum class Hidden { ByLayer, ByFade, NotAtAllButPreparedBeforeTheFirstFrame };
 
 struct LabelCase {
