@@ -30,6 +30,7 @@ constexpr float kFirstLoadWaitSeconds = 2;
 constexpr float kNarratedMusicFadeSeconds = 2;
 constexpr float kReturnMusicFadeSeconds = 0.1f;
 constexpr float kRevealDelaySeconds = 0.5f;
+constexpr float kFreeformRevealDelaySeconds = 0.25f;
 
 using Source = ScalerController::ControlSource;
 
@@ -157,6 +158,12 @@ engine::Task ScalerDemoInit::SwitchToDemo(bool narrative) {
     RecenterIfDisplay();
 
     if (!narrative) {
+        // The arrangement makes the objects, their labels and their own materials; the frames behind the
+        // black view after it give the renderer time to make their GPU copies and layouts, so that the
+        // revealed frames make nothing.
+        co_await UntilOrOvertaken(run, [this] { return scaleDemoSetup->IsArranged(); });
+        co_await engine::WaitSeconds{kFreeformRevealDelaySeconds};
+        if (Overtaken(run)) co_return;
         RevealFreeform();
         co_return;
     }

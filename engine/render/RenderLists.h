@@ -49,9 +49,11 @@ class RenderLists {
     void Add(Light* l);
     void Remove(Light* l);
 
-    // A text mesh going away: a backend that keeps its layout forgets it at its next sweep. Kept only while
-    // a backend draws.
-    void Retire(const TextMesh& t);
+    // A text mesh made: it is in `allTexts` until it goes away.
+    void Made(TextMesh* t);
+    // A text mesh going away: it leaves `allTexts`, and a backend that keeps its layout forgets it at its
+    // next sweep (kept only while a backend draws).
+    void Retire(TextMesh& t);
     struct RetiredText {
         const TextMesh* text;
         uint64_t instanceId;
@@ -71,6 +73,10 @@ class RenderLists {
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
     std::vector<TextMesh*> texts;
+    // Every text mesh that exists, enabled or not, so that a backend can lay out ahead labels that are
+    // hidden now; and how often any of their texts has changed.
+    std::vector<TextMesh*> allTexts;
+    uint64_t textChanges = 0;
     std::vector<Light*> lights;
     RenderSettings settings;
     RenderStats lastFrame;
@@ -83,10 +89,11 @@ class RenderLists {
     CullingCandidates candidates;
     uint64_t rendererChanges = 0;  // renderers listed or unlisted
 
+    // `slot` is the member in which an item keeps its place in `list`.
     template <class T>
-    static void AddTo(std::vector<T*>& list, T* item);
+    static void AddTo(std::vector<T*>& list, T* item, int32_t T::*slot = &T::renderListSlot);
     template <class T>
-    static void RemoveFrom(std::vector<T*>& list, T* item);
+    static void RemoveFrom(std::vector<T*>& list, T* item, int32_t T::*slot = &T::renderListSlot);
 };
 
 }  // namespace engine

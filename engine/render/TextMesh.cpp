@@ -4,6 +4,10 @@
 
 namespace engine {
 
+void TextMesh::OnCreate() {
+    RenderLists::Current().Made(this);
+}
+
 void TextMesh::OnEnable() {
     RenderLists::Current().Add(this);
 }
@@ -20,6 +24,8 @@ void TextMesh::SetText(std::string_view value) {
     if (value == text) return;
     text.assign(value);
     ++textVersion;
+    // A text mesh not made yet has no render lists to tell; it is laid out once made.
+    if (allTextsSlot >= 0) ++RenderLists::Current().textChanges;
 }
 
 void TextMesh::SetColor(Color value) {

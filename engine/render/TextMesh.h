@@ -30,6 +30,7 @@ class TextMesh : public Component {
         v("lineSpacing", lineSpacing);
     }
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -57,6 +58,7 @@ class TextMesh : public Component {
     uint64_t colorVersion = 1;
     friend class RenderLists;
     int32_t renderListSlot = -1;  // place in the render lists while listed
+    int32_t allTextsSlot = -1;    // place among all text meshes from creation to destruction
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 // Draws a material once, unseen, into a tiny frame of the eyes' kind (colour and 24-bit depth), with the
 // program, textures and blend, cull and depth state its real draws use. A driver that builds a pipeline for
 // each such combination on the first draw needing it (a software one does, as do many phone drivers) then
-// builds it while the renderer still waits hidden, not in the frame that first shows it. Each material is
-// rehearsed once.
+// builds it while the renderer still waits hidden, not in the frame that first shows it. What the driver
+// builds follows the program, the shader's state and the textures, not the parameter values: each such
+// combination is rehearsed once, so a material's copies (taken per renderer for its own fade) find theirs
+// rehearsed with the material they were copied from and cost nothing, not even a note that they were.
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -26,11 +28,22 @@ class GlDrawRehearsal {
     void Rehearse(const GlMesh& mesh, GlProgram& program, const Material& material);
 
   private:
+    struct Combination {
+        const GlProgram* program;
+        const Shader* shader;
+        uint64_t textures;  // a digest of the textures the material sets, in order
+        bool operator==(const Combination&) const = default;
+    };
+    struct CombinationHash {
+        size_t operator()(const Combination& c) const;
+    };
+    static Combination CombinationOf(const GlProgram& program, const Material& material);
+
     GlState& state;
     GlMaterialBinder& binder;
     uint64_t& cameraSerial;
     std::unique_ptr<GlFrameBuffer> target;
-    std::unordered_set<const Material*> rehearsed;
+    std::unordered_set<Combination, CombinationHash> rehearsed;
 };
 
 }  // namespace engine

@@ -87,6 +87,7 @@ void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
     const RenderLists& lists = world.Get<RenderLists>();
     if (!lists.texts.empty()) programs.Get(TextShader());
     preparer.Prepare(lists, deadline);
+    if (PreparationLap::Clock::now() < deadline) labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
 }
 
 GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens) {
@@ -361,7 +362,7 @@ void GlRenderer::DrawPanelIn(GlFrameBuffer& target, PixelRect rect, std::string_
     if (text != panelText || em != panelEm) {
         panelText = text;
         panelEm = em;
-        LayOutRichText(panelText, {em, TextAlignment::Center, 1.2f}, atlas, panelLayout);
+        labels.LayOut(panelText, {em, TextAlignment::Center, 1.2f}, panelLayout);
     }
     if (!panelMaterial) {
         panelMaterial = std::make_shared<Material>(Assets::Current().Load<Shader>(kPanelShader));

@@ -72,7 +72,7 @@ void GlTextBatcher::DrawLayout(const TextLayout& layout, const Mat4& toWorld, Co
 
 void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
     vertices.clear();
-    vertices.reserve(4 * laidOutQuads);
+    vertices.reserve(4 * quadRoom);
     pageStart.assign(atlas.Pages().size() + 1, 0);
     for (size_t page = 0; page < atlas.Pages().size(); ++page) {
         pageStart[page] = static_cast<uint32_t>(vertices.size() / 4);
@@ -87,7 +87,7 @@ void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
     state.BindVertexArray(vao);
     // Room for every label drawn at once (as for the vertices above), made in the frame that lays a label
     // out, which allocates anyway, rather than in one that happens to show more labels than any before.
-    EnsureIndices(std::max(quads, laidOutQuads));
+    EnsureIndices(std::max(quads, quadRoom));
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
@@ -127,9 +127,11 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
     if (label.instanceId != text.InstanceId() || label.textVersion != text.TextVersion() ||
         label.style.fontSize != style.fontSize || label.style.alignment != style.alignment ||
         label.style.lineSpacing != style.lineSpacing) {
-        laidOutQuads -= label.layout.quads.size();
-        LayOutRichText(text.Text(), style, atlas, label.layout);
-        laidOutQuads += label.layout.quads.size();
+        // A layout has at most a quad for every byte of its text: room for all the text mesh holds.
+        quadRoom -= label.layout.quads.capacity();
+        label.layout.quads.reserve(text.Text().capacity());
+        LayOut(text.Text(), style, label.layout);
+        quadRoom += label.layout.quads.capacity();
         label.instanceId = text.InstanceId();
         label.textVersion = text.TextVersion();
         label.style = style;
@@ -141,6 +143,23 @@ bool GlTextBatcher::Prepare(const TextMesh& text, std::chrono::steady_clock::tim
     if (!RasteriseGlyphs(text.Text(), atlas, deadline)) return false;
     LayoutOf(text);
     return true;
+}
+
+void GlTextBatcher::PrepareEvery(const std::vector<TextMesh*>& every, uint64_t textChanges,
+                                 std::chrono::steady_clock::time_point deadline) {
+    if (textChanges != textChangesSeen) everyLabelLap.Restart();
+    textChangesSeen = textChanges;
+    // Room to collect every label at once, should all come into view together.
+    visible.reserve(every.size());
+    if (everyLabelLap.Walk(every, deadline, [this, deadline](const TextMesh& text) {
+            return text.Text().empty() || Prepare(text, deadline);
+        }))
+        UploadPages();
+}
+
+void GlTextBatcher::LayOut(std::string_view text, const TextStyle& style, TextLayout& out) {
+    scratch.Reserve(text.size());
+    LayOutRichText(text, style, atlas, out, scratch);
 }
 
 void GlTextBatcher::PrepareCommonGlyphs(std::chrono::steady_clock::time_point deadline) {
@@ -204,7 +223,7 @@ void GlTextBatcher::Sweep(std::vector<RenderLists::RetiredText>& retired) {
         const auto found = labels.find(gone.text);
         // The address may already serve a newer label, which keeps its layout.
         if (found != labels.end() && found->second.instanceId == gone.instanceId) {
-            laidOutQuads -= found->second.layout.quads.size();
+            quadRoom -= found->second.layout.quads.capacity();
             labels.erase(found);
         }
     }
