@@ -30,7 +30,6 @@ constexpr float kFirstLoadWaitSeconds = 2;
 constexpr float kNarratedMusicFadeSeconds = 2;
 constexpr float kReturnMusicFadeSeconds = 0.1f;
 constexpr float kRevealDelaySeconds = 0.5f;
-constexpr float kFreeformRevealDelaySeconds = 0.25f;
 
 using Source = ScalerController::ControlSource;
 
@@ -162,7 +161,7 @@ engine::Task ScalerDemoInit::SwitchToDemo(bool narrative) {
         // black view after it give the renderer time to make their GPU copies and layouts, so that the
         // revealed frames make nothing.
         co_await UntilOrOvertaken(run, [this] { return scaleDemoSetup->IsArranged(); });
-        co_await engine::WaitSeconds{kFreeformRevealDelaySeconds};
+        co_await engine::WaitSeconds{kRevealDelaySeconds};
         if (Overtaken(run)) co_return;
         RevealFreeform();
         co_return;

@@ -23,6 +23,16 @@ void TextMesh::OnDestroy() {
 void TextMesh::SetText(std::string_view value) {
     if (value == text) return;
     text.assign(value);
+    TextChanged();
+}
+
+void TextMesh::ReserveText(size_t bytes) {
+    if (bytes <= text.capacity()) return;
+    text.reserve(bytes);
+    TextChanged();
+}
+
+void TextMesh::TextChanged() {
     ++textVersion;
     // A text mesh not made yet has no render lists to tell; it is laid out once made.
     if (allTextsSlot >= 0) ++RenderLists::Current().textChanges;

@@ -39,7 +39,7 @@ class TextMesh : public Component {
     // Copied into the text's own storage, which is kept: a text no longer than any set before, or than
     // the room reserved, allocates nothing.
     void SetText(std::string_view value);
-    void ReserveText(size_t bytes) { text.reserve(bytes); }
+    void ReserveText(size_t bytes);
     Color GetColor() const { return color; }
     void SetColor(Color value);
 
@@ -47,11 +47,14 @@ class TextMesh : public Component {
     TextAlignment alignment = TextAlignment::Center;
     float lineSpacing = 1.0f;
 
-    // Bumped when the text changes (the layout must be made again) and when the colour changes.
+    // Bumped when the text or the room kept for it changes (the layout must be made again, with room for
+    // as much), and when the colour changes.
     uint64_t TextVersion() const { return textVersion; }
     uint64_t ColorVersion() const { return colorVersion; }
 
   private:
+    void TextChanged();
+
     std::string text;
     Color color{1, 1, 1, 1};
     uint64_t textVersion = 1;

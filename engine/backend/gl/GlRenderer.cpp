@@ -86,8 +86,10 @@ void GlRenderer::PrepareAll() {
 void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
     const RenderLists& lists = world.Get<RenderLists>();
     if (!lists.texts.empty()) programs.Get(TextShader());
-    preparer.Prepare(lists, deadline);
-    if (PreparationLap::Clock::now() < deadline) labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
+    // Labels first: they are quick to make, and an object coming into view soon after the scene is set up
+    // shows its label at once, while its renderers' GPU copies are made on its first draw if need be.
+    labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
+    if (PreparationLap::Clock::now() < deadline) preparer.Prepare(lists, deadline);
 }
 
 GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens) {

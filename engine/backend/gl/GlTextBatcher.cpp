@@ -130,7 +130,8 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
         // A layout has at most a quad for every byte of its text: room for all the text mesh holds.
         quadRoom -= label.layout.quads.capacity();
         label.layout.quads.reserve(text.Text().capacity());
-        LayOut(text.Text(), style, label.layout);
+        scratch.Reserve(text.Text().capacity());
+        LayOutRichText(text.Text(), style, atlas, label.layout, scratch);
         quadRoom += label.layout.quads.capacity();
         label.instanceId = text.InstanceId();
         label.textVersion = text.TextVersion();
@@ -151,10 +152,13 @@ void GlTextBatcher::PrepareEvery(const std::vector<TextMesh*>& every, uint64_t t
     textChangesSeen = textChanges;
     // Room to collect every label at once, should all come into view together.
     visible.reserve(every.size());
-    if (everyLabelLap.Walk(every, deadline, [this, deadline](const TextMesh& text) {
-            return text.Text().empty() || Prepare(text, deadline);
-        }))
-        UploadPages();
+    // An empty text is laid out too: its layout takes the room its text mesh holds for a text set later.
+    if (!everyLabelLap.Walk(every, deadline,
+                            [this, deadline](const TextMesh& text) { return Prepare(text, deadline); }))
+        return;
+    UploadPages();
+    vertices.reserve(4 * quadRoom);
+    EnsureIndices(quadRoom);
 }
 
 void GlTextBatcher::LayOut(std::string_view text, const TextStyle& style, TextLayout& out) {
@@ -213,6 +217,8 @@ void GlTextBatcher::EnsureIndices(size_t quads) {
     for (uint32_t q = 0; q < indexQuads; ++q)
         for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
             indices.push_back(q * 4 + corner);
+    // The index buffer belongs to the batcher's vertex array.
+    state.BindVertexArray(vao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
