@@ -85,7 +85,7 @@ void GlRenderer::PrepareAll() {
 
 void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
     const RenderLists& lists = world.Get<RenderLists>();
-    if (!lists.texts.empty()) programs.Get(TextShader());
+    if (!lists.allTexts.empty()) programs.Get(TextShader());
     // Labels first: they are quick to make, and an object coming into view soon after the scene is set up
     // shows its label at once, while its renderers' GPU copies are made on its first draw if need be.
     labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
