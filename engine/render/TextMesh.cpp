@@ -26,9 +26,10 @@ void TextMesh::SetText(std::string_view value) {
     TextChanged();
 }
 
-void TextMesh::ReserveText(size_t bytes) {
-    if (bytes <= text.capacity()) return;
-    text.reserve(bytes);
+void TextMesh::Foresee(std::string_view later) {
+    // Each on a line of its own, so that no tag reads across two texts.
+    foreseen.append(later).push_back('\n');
+    if (later.size() > text.capacity()) text.reserve(later.size());
     TextChanged();
 }
 

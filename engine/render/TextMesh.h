@@ -37,9 +37,13 @@ class TextMesh : public Component {
 
     const std::string& Text() const { return text; }
     // Copied into the text's own storage, which is kept: a text no longer than any set before, or than
-    // the room reserved, allocates nothing.
+    // any foreseen, allocates nothing.
     void SetText(std::string_view value);
-    void ReserveText(size_t bytes);
+    // A text the mesh will be given later: room is kept for it, and a backend makes its glyphs ahead, so
+    // that setting it then allocates nothing and rasterises nothing.
+    void Foresee(std::string_view later);
+    // Every text foreseen so far, one after another.
+    const std::string& ForeseenText() const { return foreseen; }
     Color GetColor() const { return color; }
     void SetColor(Color value);
 
@@ -56,6 +60,7 @@ class TextMesh : public Component {
     void TextChanged();
 
     std::string text;
+    std::string foreseen;
     Color color{1, 1, 1, 1};
     uint64_t textVersion = 1;
     uint64_t colorVersion = 1;

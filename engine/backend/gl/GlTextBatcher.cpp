@@ -142,6 +142,14 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
 
 bool GlTextBatcher::Prepare(const TextMesh& text, std::chrono::steady_clock::time_point deadline) {
     if (!RasteriseGlyphs(text.Text(), atlas, deadline)) return false;
+    Label& label = labels[&text];
+    // The address may have served a label gone since.
+    if (label.instanceId != text.InstanceId()) label.foreseenMade = 0;
+    const std::string& foreseen = text.ForeseenText();
+    if (label.foreseenMade != foreseen.size()) {
+        if (!RasteriseGlyphs(std::string_view(foreseen).substr(label.foreseenMade), atlas, deadline)) return false;
+        label.foreseenMade = foreseen.size();
+    }
     LayoutOf(text);
     return true;
 }

@@ -34,8 +34,9 @@ class GlTextBatcher {
     // One layout the caller keeps, placed by `toWorld` (the platform's overlays).
     void DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
                     RenderStats& stats);
-    // Lays `text` out ahead of its first draw, rasterising its missing glyphs one by one until `deadline`;
-    // answers whether the layout is made (false: it goes on from the glyphs made so far next time).
+    // Lays `text` out ahead of its first draw, rasterising its missing glyphs (and those of the texts it
+    // foresees) one by one until `deadline`; answers whether the layout is made (false: it goes on from the
+    // glyphs made so far next time).
     bool Prepare(const TextMesh& text, std::chrono::steady_clock::time_point deadline);
     // Lays out every label that exists, hidden ones too, a few a frame until `deadline`, going on at the
     // next call; again when the list changes or a text is changed (`textChanges` moves on). A label hidden
@@ -59,6 +60,7 @@ class GlTextBatcher {
         uint64_t textVersion = 0;
         TextStyle style;
         TextLayout layout;
+        size_t foreseenMade = 0;  // how much of the text mesh's foreseen text has its glyphs in the atlas
     };
     struct Visible {
         float distance;
