@@ -96,9 +96,9 @@ ScalerObject* InfoCard::LookedAt() const {
 }
 
 // The cards are written while the scene is set up, before the viewer sees it, so that showing one later
-// costs no formatting and no allocation: the text mesh is told of every card, and keeps room for the longest
-// while the renderer makes their glyphs ahead. The catalog is made
-// beside the card when the scene loads.
+// costs no formatting and no allocation: the text mesh is told of every card, so it keeps room for the
+// longest and the renderer makes their glyphs ahead. The catalog is made beside the card when the scene
+// loads.
 void InfoCard::PrepareCards(const ScaleDemoSetup& setup) {
     cardsPrepared = true;
     const ObjectCatalog* catalog = GetWorld().FindFirst<ObjectCatalog>();

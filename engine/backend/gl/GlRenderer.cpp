@@ -86,8 +86,8 @@ void GlRenderer::PrepareAll() {
 void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
     const RenderLists& lists = world.Get<RenderLists>();
     if (!lists.allTexts.empty()) programs.Get(TextShader());
-    // Labels first: they are quick to make, and an object coming into view soon after the scene is set up
-    // shows its label at once, while its renderers' GPU copies are made on its first draw if need be.
+    // Labels first, every one that exists, hidden ones too: they are quick to make, and the renderers' GPU
+    // copies, which take longer, have the rest of the budget.
     labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
     if (PreparationLap::Clock::now() < deadline) preparer.Prepare(lists, deadline);
 }
