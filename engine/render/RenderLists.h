@@ -80,6 +80,9 @@ class RenderLists {
     std::vector<Light*> lights;
     RenderSettings settings;
     RenderStats lastFrame;
+    // The backend ran out of its time for making GPU copies and layouts ahead in the last frame: more is
+    // waiting to be made. A scene about to be shown can wait for this to clear.
+    bool preparingAhead = false;
     // The mirrored views of reflections flip triangle winding; while set, back-face culling is reversed.
     bool invertCulling = false;
     Camera* currentCamera = nullptr;

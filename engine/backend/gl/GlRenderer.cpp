@@ -84,12 +84,13 @@ void GlRenderer::PrepareAll() {
 }
 
 void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
-    const RenderLists& lists = world.Get<RenderLists>();
+    RenderLists& lists = world.Get<RenderLists>();
     if (!lists.allTexts.empty()) programs.Get(TextShader());
     // Labels first, every one that exists, hidden ones too: they are quick to make, and the renderers' GPU
     // copies, which take longer, have the rest of the budget.
     labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
     if (PreparationLap::Clock::now() < deadline) preparer.Prepare(lists, deadline);
+    lists.preparingAhead = PreparationLap::Clock::now() >= deadline;
 }
 
 GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens) {
