@@ -85,8 +85,8 @@ void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
 
     UploadPages();
     state.BindVertexArray(vao);
-    // Room for every label drawn at once (as for the vertices above), made in the frame that lays a label
-    // out, which allocates anyway, rather than in one that happens to show more labels than any before.
+    // Room for every label drawn at once (as for the vertices above), made once all labels are laid out
+    // ahead (PrepareEvery), rather than in a frame that happens to show more labels than any before.
     EnsureIndices(std::max(quads, quadRoom));
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
