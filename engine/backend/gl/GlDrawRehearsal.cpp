@@ -1,10 +1,14 @@
 #include "engine/backend/gl/GlDrawRehearsal.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 
 constexpr int kTargetSize = 4;
+// Far more combinations than the experience's materials make (a few hundred); 24 bytes each.
+constexpr size_t kCombinationRoom = 2048;
 
 uint64_t Mix(uint64_t seed, uint64_t value) {
     // The 64-bit finaliser of a well-known integer hash, applied to the running digest and the next value.
@@ -21,9 +25,6 @@ uint64_t Address(const void* p) {
 
 }  // namespace
 
-size_t GlDrawRehearsal::CombinationHash::operator()(const Combination& c) const {
-    return static_cast<size_t>(Mix(Mix(c.textures, Address(c.program)), Address(c.shader)));
-}
 
 GlDrawRehearsal::Combination GlDrawRehearsal::CombinationOf(const GlProgram& program, const Material& material) {
     uint64_t textures = 0;
@@ -32,8 +33,16 @@ GlDrawRehearsal::Combination GlDrawRehearsal::CombinationOf(const GlProgram& pro
     return {&program, material.GetShader().get(), textures};
 }
 
+bool GlDrawRehearsal::Note(const Combination& c) {
+    if (rehearsed.capacity() == 0) rehearsed.reserve(kCombinationRoom);
+    const auto at = std::lower_bound(rehearsed.begin(), rehearsed.end(), c);
+    if (at != rehearsed.end() && *at == c) return false;
+    rehearsed.insert(at, c);
+    return true;
+}
+
 void GlDrawRehearsal::Rehearse(const GlMesh& mesh, GlProgram& program, const Material& material) {
-    if (mesh.indexCount < 3 || !rehearsed.insert(CombinationOf(program, material)).second) return;
+    if (mesh.indexCount < 3 || !Note(CombinationOf(program, material))) return;
     if (!target) target = std::make_unique<GlFrameBuffer>(kTargetSize, kTargetSize, 24);
     state.BindFramebuffer(target->Id());
     state.SetViewport({0, 0, kTargetSize, kTargetSize});

@@ -5,10 +5,12 @@
 // builds it while the renderer still waits hidden, not in the frame that first shows it. What the driver
 // builds follows the program, the shader's state and the textures, not the parameter values: each such
 // combination is rehearsed once, so a material's copies (taken per renderer for its own fade) find theirs
-// rehearsed with the material they were copied from and cost nothing, not even a note that they were.
+// rehearsed with the material they were copied from and cost nothing. The combinations are kept sorted in
+// one block reserved at the first rehearsal, roomy enough that one first met mid-journey (a model first
+// shown then) is noted without allocating.
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/backend/gl/GlFrameBuffer.h"
 #include "engine/backend/gl/GlMaterialBinder.h"
@@ -32,18 +34,17 @@ class GlDrawRehearsal {
         const GlProgram* program;
         const Shader* shader;
         uint64_t textures;  // a digest of the textures the material sets, in order
-        bool operator==(const Combination&) const = default;
-    };
-    struct CombinationHash {
-        size_t operator()(const Combination& c) const;
+        auto operator<=>(const Combination&) const = default;
     };
     static Combination CombinationOf(const GlProgram& program, const Material& material);
+    // Notes the combination; false when it was noted before.
+    bool Note(const Combination& c);
 
     GlState& state;
     GlMaterialBinder& binder;
     uint64_t& cameraSerial;
     std::unique_ptr<GlFrameBuffer> target;
-    std::unordered_set<Combination, CombinationHash> rehearsed;
+    std::vector<Combination> rehearsed;  // sorted
 };
 
 }  // namespace engine
