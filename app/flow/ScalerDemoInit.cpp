@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/headset/Headset.h"
+#include "engine/render/RenderLists.h"
 
 namespace app {
 
@@ -30,6 +31,8 @@ constexpr float kFirstLoadWaitSeconds = 2;
 constexpr float kNarratedMusicFadeSeconds = 2;
 constexpr float kReturnMusicFadeSeconds = 0.1f;
 constexpr float kRevealDelaySeconds = 0.5f;
+// How long freeform's reveal waits, beyond its delay, for the renderer to make what it makes ahead.
+constexpr float kPreparationWaitLimitSeconds = 3;
 
 using Source = ScalerController::ControlSource;
 
@@ -157,6 +160,16 @@ engine::Task ScalerDemoInit::SwitchToDemo(bool narrative) {
     RecenterIfDisplay();
 
     if (!narrative) {
+        // The arrangement makes the objects, their labels and their own materials; the frames behind the
+        // black view after it give the renderer time to make their GPU copies and layouts, so that the
+        // revealed frames make nothing. A slower device takes more frames for it.
+        co_await UntilOrOvertaken(run, [this] { return scaleDemoSetup->IsArranged(); });
+        co_await engine::WaitSeconds{kRevealDelaySeconds};
+        const double limit = engine::Time::SinceStartPrecise() + kPreparationWaitLimitSeconds;
+        co_await UntilOrOvertaken(run, [limit] {
+            return !engine::RenderLists::Current().preparingAhead || engine::Time::SinceStartPrecise() > limit;
+        });
+        if (Overtaken(run)) co_return;
         RevealFreeform();
         co_return;
     }

@@ -96,22 +96,21 @@ ScalerObject* InfoCard::LookedAt() const {
 }
 
 // The cards are written while the scene is set up, before the viewer sees it, so that showing one later
-// costs no formatting and no allocation: the text mesh is given room for the longest. The catalog is made
-// beside the card when the scene loads.
+// costs no formatting and no allocation: the text mesh is told of every card, so it keeps room for the
+// longest and the renderer makes their glyphs ahead. The catalog is made beside the card when the scene
+// loads.
 void InfoCard::PrepareCards(const ScaleDemoSetup& setup) {
     cardsPrepared = true;
     const ObjectCatalog* catalog = GetWorld().FindFirst<ObjectCatalog>();
     if (!catalog) return;
     const auto metric = SettingsManager::UnitGroupsOf(UnitSystem::Metric);
     const auto imperial = SettingsManager::UnitGroupsOf(UnitSystem::Imperial);
-    size_t longest = 0;
     for (const engine::Ref<ScalerObject>& object : setup.ArrangedObjects()) {
         const CatalogEntry* entry = object ? catalog->EntryNamed(object->Name) : nullptr;
         if (!entry || cards.contains(object->Name)) continue;
         const std::string& card = cards[object->Name] = InfoCardText(*entry, *metric, *imperial);
-        longest = std::max(longest, card.size());
+        if (Text) Text->Foresee(card);
     }
-    if (Text) Text->ReserveText(longest);
 }
 
 void InfoCard::Show(ScalerObject* object) {

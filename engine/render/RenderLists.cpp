@@ -9,19 +9,19 @@
 namespace engine {
 
 template <class T>
-void RenderLists::AddTo(std::vector<T*>& list, T* item) {
-    if (item->renderListSlot >= 0) return;
-    item->renderListSlot = static_cast<int32_t>(list.size());
+void RenderLists::AddTo(std::vector<T*>& list, T* item, int32_t T::*slot) {
+    if (item->*slot >= 0) return;
+    item->*slot = static_cast<int32_t>(list.size());
     list.push_back(item);
 }
 template <class T>
-void RenderLists::RemoveFrom(std::vector<T*>& list, T* item) {
-    const int32_t slot = item->renderListSlot;
-    if (slot < 0) return;
-    list[static_cast<size_t>(slot)] = list.back();
-    list[static_cast<size_t>(slot)]->renderListSlot = slot;
+void RenderLists::RemoveFrom(std::vector<T*>& list, T* item, int32_t T::*slot) {
+    const int32_t place = item->*slot;
+    if (place < 0) return;
+    list[static_cast<size_t>(place)] = list.back();
+    list[static_cast<size_t>(place)]->*slot = place;
     list.pop_back();
-    item->renderListSlot = -1;
+    item->*slot = -1;
 }
 
 void RenderLists::Add(Camera* c) {
@@ -49,7 +49,11 @@ void RenderLists::Add(TextMesh* t) {
 void RenderLists::Remove(TextMesh* t) {
     RemoveFrom(texts, t);
 }
-void RenderLists::Retire(const TextMesh& t) {
+void RenderLists::Made(TextMesh* t) {
+    AddTo(allTexts, t, &TextMesh::allTextsSlot);
+}
+void RenderLists::Retire(TextMesh& t) {
+    RemoveFrom(allTexts, &t, &TextMesh::allTextsSlot);
     if (drawCamera) retiredTexts.push_back({&t, t.InstanceId()});
 }
 void RenderLists::Add(Light* l) {

@@ -49,9 +49,11 @@ class RenderLists {
     void Add(Light* l);
     void Remove(Light* l);
 
-    // A text mesh going away: a backend that keeps its layout forgets it at its next sweep. Kept only while
-    // a backend draws.
-    void Retire(const TextMesh& t);
+    // A text mesh made: it is in `allTexts` until it goes away.
+    void Made(TextMesh* t);
+    // A text mesh going away: it leaves `allTexts`, and a backend that keeps its layout forgets it at its
+    // next sweep (kept only while a backend draws).
+    void Retire(TextMesh& t);
     struct RetiredText {
         const TextMesh* text;
         uint64_t instanceId;
@@ -80,9 +82,16 @@ class RenderLists {
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
     std::vector<TextMesh*> texts;
+    // Every text mesh that exists, enabled or not, so that a backend can lay out ahead labels that are
+    // hidden now; and how often any of their texts has changed.
+    std::vector<TextMesh*> allTexts;
+    uint64_t textChanges = 0;
     std::vector<Light*> lights;
     RenderSettings settings;
     RenderStats lastFrame;
+    // The backend ran out of its time for making GPU copies and layouts ahead in the last frame: more is
+    // waiting to be made. A scene about to be shown can wait for this to clear.
+    bool preparingAhead = false;
     // The mirrored views of reflections flip triangle winding; while set, back-face culling is reversed.
     bool invertCulling = false;
     Camera* currentCamera = nullptr;
@@ -93,10 +102,11 @@ class RenderLists {
     uint64_t rendererChanges = 0;  // renderers listed or unlisted
     size_t notLookedAtFrom = 0;
 
+    // `slot` is the member in which an item keeps its place in `list`.
     template <class T>
-    static void AddTo(std::vector<T*>& list, T* item);
+    static void AddTo(std::vector<T*>& list, T* item, int32_t T::*slot = &T::renderListSlot);
     template <class T>
-    static void RemoveFrom(std::vector<T*>& list, T* item);
+    static void RemoveFrom(std::vector<T*>& list, T* item, int32_t T::*slot = &T::renderListSlot);
 };
 
 }  // namespace engine

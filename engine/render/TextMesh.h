@@ -30,15 +30,20 @@ class TextMesh : public Component {
         v("lineSpacing", lineSpacing);
     }
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
     const std::string& Text() const { return text; }
     // Copied into the text's own storage, which is kept: a text no longer than any set before, or than
-    // the room reserved, allocates nothing.
+    // any foreseen, allocates nothing.
     void SetText(std::string_view value);
-    void ReserveText(size_t bytes) { text.reserve(bytes); }
+    // A text the mesh will be given later: room is kept for it, and a backend makes its glyphs ahead, so
+    // that setting it then allocates nothing and rasterises nothing.
+    void Foresee(std::string_view later);
+    // Every text foreseen so far, one after another.
+    const std::string& ForeseenText() const { return foreseen; }
     Color GetColor() const { return color; }
     void SetColor(Color value);
 
@@ -46,17 +51,22 @@ class TextMesh : public Component {
     TextAlignment alignment = TextAlignment::Center;
     float lineSpacing = 1.0f;
 
-    // Bumped when the text changes (the layout must be made again) and when the colour changes.
+    // Bumped when the text or the room kept for it changes (the layout must be made again, with room for
+    // as much), and when the colour changes.
     uint64_t TextVersion() const { return textVersion; }
     uint64_t ColorVersion() const { return colorVersion; }
 
   private:
+    void TextChanged();
+
     std::string text;
+    std::string foreseen;
     Color color{1, 1, 1, 1};
     uint64_t textVersion = 1;
     uint64_t colorVersion = 1;
     friend class RenderLists;
     int32_t renderListSlot = -1;  // place in the render lists while listed
+    int32_t allTextsSlot = -1;    // place among all text meshes from creation to destruction
 };
 
 }  // namespace engine

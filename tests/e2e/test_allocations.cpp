@@ -1,6 +1,7 @@
 // Once the experience is up, the journey's frames allocate nothing: the real program, counting every heap
 // allocation of each frame's work on the main thread, plays the narrated journey from the menu to freeform
-// without rendering.
+// without rendering; and, rendering offscreen, freeform started from the menu and looked at for a while,
+// where the GL driver's own allocations inside our calls into it are told apart from ours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,66 @@ TEST_F(FrameAllocationTest, NoFrameAfterTheExperienceIsUpAllocatesThroughTheNarr
                   << " frames after the experience came up allocate; the first:\n"
                   << first.str() << "\nwhere:\n"
                   << Sites();
+}
+
+// Freeform started from the menu, drawn offscreen in stereo, then left as it stands for twenty seconds: the
+// objects arranged in the frame before the black view lifts, their labels (most of them hidden from the
+// start) and the info card the gaze brings up. Each frame's allocations are named by their call stacks,
+// so the driver's count apart from ours.
+class RenderedAllocationTest : public ProgramFolderTest {
+  protected:
+    RenderedAllocationTest() : ProgramFolderTest("tenfold-rendered-allocations") {}
+
+    // Where the frames after the experience came up allocate: {"by": {who: {"allocations", "frames"}},
+    // "sites": [...]} as scripts/allocation-sites writes it.
+    json PlayFreeform() {
+        Write(dir / "script.json", R"({"events": [
+            {"t": 1, "gazeAt": "RunFreeformMode"},
+            {"t": 2, "mouse": 0, "down": true}, {"t": 2.1, "mouse": 0, "down": false}]})");
+        const fs::path trace = dir / "trace.jsonl";
+        const ShellResult run =
+            Shell(std::string(TENFOLD_BINARY_DIR) + "/tenfold_counted --headless --stereo --size 320x180 --dt " +
+                  std::to_string(1.0 / 72) + " --scene Menu --seed 1 --seconds 28" + Common() + " --input " +
+                  (dir / "script.json").string() + " --trace " + trace.string() + " --allocation-sites");
+        if (run.code != 0) {
+            ADD_FAILURE() << run.output;
+            return json();
+        }
+        const ShellResult sites = Shell(std::string(TENFOLD_SOURCE_DIR) +
+                                        "/scripts/allocation-sites --json --stack 3 --top 1000 " + trace.string());
+        return sites.code == 0 ? json::parse(sites.output) : json();
+    }
+};
+
+// A build under the address sanitizer draws each frame many times slower in the software GL driver, and
+// the sanitizer's allocator stands in for the one the counter watches; the run without rendering above
+// covers our code there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kUnderSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+
+TEST_F(RenderedAllocationTest, NoFrameAfterFreeformFromTheMenuIsRevealedAllocatesInOurCodeWhileDrawn) {
+    if (!TENFOLD_HAS_OFFSCREEN) GTEST_SKIP() << "this build has no offscreen renderer";
+    if (kUnderSanitizer) GTEST_SKIP() << "too slow drawn under the address sanitizer";
+    const json summary = PlayFreeform();
+    ASSERT_TRUE(summary.is_object()) << "the allocation sites could not be read";
+    ASSERT_GT(summary["frames"].get<int>(), 72 * 20) << "freeform was not revealed well before the run's end";
+
+    if (!summary["by"].contains("ours")) return;
+    const json& ours = summary["by"]["ours"];
+    std::ostringstream where;
+    for (const json& site : summary["sites"])
+        if (site["by"] == "ours")
+            where << site["allocations"].get<long>() << " in " << site["frames"].get<long>() << " frames, first "
+                  << site["first"].get<std::string>() << ": " << site["site"].get<std::string>() << "\n";
+    ADD_FAILURE() << ours["frames"].size() << " of " << summary["frames"].get<int>()
+                  << " frames after freeform was revealed allocate in our code (" << ours["allocations"]
+                  << " allocations); where:\n"
+                  << where.str();
 }
 
 }  // namespace

@@ -129,4 +129,34 @@ TEST_F(RenderListsTest, ARendererDestroyedAfterAnotherLeftTheListLeavesItToo) {
     EXPECT_EQ(NamesIn(lists.renderers), (std::vector<std::string>{"b"}));
 }
 
+// Labels laid out ahead while hidden are found among all labels: each one made is there whether it is
+// switched on or off, until it is destroyed, whichever entry a destruction moves into the gap.
+TEST_F(RenderListsTest, EveryLabelMadeIsAmongAllLabelsSwitchedOnOrOffUntilItIsDestroyed) {
+    std::vector<TextMesh*> labels;
+    for (const char* name : {"a", "b", "c", "d"})
+        labels.push_back(world.CreateNode(name).AddComponent<TextMesh>());
+    labels[1]->SetEnabled(false);
+    labels[3]->GetNode().SetActive(false);
+    EXPECT_EQ(NamesIn(lists.allTexts), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(NamesIn(lists.texts), (std::vector<std::string>{"a", "c"}));
+
+    world.DestroyNow(labels[0]->GetNode());
+    world.DestroyNow(labels[3]->GetNode());
+    EXPECT_EQ(NamesIn(lists.allTexts), (std::vector<std::string>{"b", "c"}));
+    world.DestroyNow(labels[1]->GetNode());
+    EXPECT_EQ(NamesIn(lists.allTexts), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(NamesIn(lists.texts), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(RenderListsTest, AChangedOrForeseenTextIsCountedButTheSameTextSetAgainIsNot) {
+    TextMesh& label = *world.CreateNode("label").AddComponent<TextMesh>();
+    const uint64_t before = lists.textChanges;
+    label.SetText("Proton");
+    label.SetText("Proton");
+    EXPECT_EQ(lists.textChanges, before + 1);
+    label.Foresee("Neutron star");
+    EXPECT_EQ(lists.textChanges, before + 2);
+    EXPECT_GE(label.Text().capacity(), std::string("Neutron star").size()) << "room kept for the foreseen text";
+}
+
 }  // namespace

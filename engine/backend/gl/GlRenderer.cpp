@@ -85,8 +85,12 @@ void GlRenderer::PrepareAll() {
 
 void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
     RenderLists& lists = world.Get<RenderLists>();
-    if (!lists.texts.empty()) programs.Get(TextShader());
-    preparer.Prepare(lists, deadline);
+    if (!lists.allTexts.empty()) programs.Get(TextShader());
+    // Labels first, every one that exists, hidden ones too: they are quick to make, and the renderers' GPU
+    // copies, which take longer, have the rest of the budget.
+    labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
+    if (PreparationLap::Clock::now() < deadline) preparer.Prepare(lists, deadline);
+    lists.preparingAhead = PreparationLap::Clock::now() >= deadline;
 }
 
 GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens) {
@@ -361,7 +365,7 @@ void GlRenderer::DrawPanelIn(GlFrameBuffer& target, PixelRect rect, std::string_
     if (text != panelText || em != panelEm) {
         panelText = text;
         panelEm = em;
-        LayOutRichText(panelText, {em, TextAlignment::Center, 1.2f}, atlas, panelLayout);
+        labels.LayOut(panelText, {em, TextAlignment::Center, 1.2f}, panelLayout);
     }
     if (!panelMaterial) {
         panelMaterial = std::make_shared<Material>(Assets::Current().Load<Shader>(kPanelShader));

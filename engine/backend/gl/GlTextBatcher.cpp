@@ -72,7 +72,7 @@ void GlTextBatcher::DrawLayout(const TextLayout& layout, const Mat4& toWorld, Co
 
 void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
     vertices.clear();
-    vertices.reserve(4 * laidOutQuads);
+    vertices.reserve(4 * quadRoom);
     pageStart.assign(atlas.Pages().size() + 1, 0);
     for (size_t page = 0; page < atlas.Pages().size(); ++page) {
         pageStart[page] = static_cast<uint32_t>(vertices.size() / 4);
@@ -85,9 +85,9 @@ void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
 
     UploadPages();
     state.BindVertexArray(vao);
-    // Room for every label drawn at once (as for the vertices above), made in the frame that lays a label
-    // out, which allocates anyway, rather than in one that happens to show more labels than any before.
-    EnsureIndices(std::max(quads, laidOutQuads));
+    // Room for every label drawn at once (as for the vertices above), made once all labels are laid out
+    // ahead (PrepareEvery), rather than in a frame that happens to show more labels than any before.
+    EnsureIndices(std::max(quads, quadRoom));
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
@@ -127,9 +127,12 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
     if (label.instanceId != text.InstanceId() || label.textVersion != text.TextVersion() ||
         label.style.fontSize != style.fontSize || label.style.alignment != style.alignment ||
         label.style.lineSpacing != style.lineSpacing) {
-        laidOutQuads -= label.layout.quads.size();
-        LayOutRichText(text.Text(), style, atlas, label.layout);
-        laidOutQuads += label.layout.quads.size();
+        // A layout has at most a quad for every byte of its text: room for all the text mesh holds.
+        quadRoom -= label.layout.quads.capacity();
+        label.layout.quads.reserve(text.Text().capacity());
+        scratch.Reserve(text.Text().capacity());
+        LayOutRichText(text.Text(), style, atlas, label.layout, scratch);
+        quadRoom += label.layout.quads.capacity();
         label.instanceId = text.InstanceId();
         label.textVersion = text.TextVersion();
         label.style = style;
@@ -139,8 +142,36 @@ const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
 
 bool GlTextBatcher::Prepare(const TextMesh& text, std::chrono::steady_clock::time_point deadline) {
     if (!RasteriseGlyphs(text.Text(), atlas, deadline)) return false;
+    Label& label = labels[&text];
+    // The address may have served a label gone since.
+    if (label.instanceId != text.InstanceId()) label.foreseenMade = 0;
+    const std::string& foreseen = text.ForeseenText();
+    if (label.foreseenMade != foreseen.size()) {
+        if (!RasteriseGlyphs(std::string_view(foreseen).substr(label.foreseenMade), atlas, deadline)) return false;
+        label.foreseenMade = foreseen.size();
+    }
     LayoutOf(text);
     return true;
+}
+
+void GlTextBatcher::PrepareEvery(const std::vector<TextMesh*>& every, uint64_t textChanges,
+                                 std::chrono::steady_clock::time_point deadline) {
+    if (textChanges != textChangesSeen) everyLabelLap.Restart();
+    textChangesSeen = textChanges;
+    // Room to collect every label at once, should all come into view together.
+    visible.reserve(every.size());
+    // An empty text is laid out too: its layout takes the room its text mesh holds for a text set later.
+    if (!everyLabelLap.Walk(every, deadline,
+                            [this, deadline](const TextMesh& text) { return Prepare(text, deadline); }))
+        return;
+    UploadPages();
+    vertices.reserve(4 * quadRoom);
+    EnsureIndices(quadRoom);
+}
+
+void GlTextBatcher::LayOut(std::string_view text, const TextStyle& style, TextLayout& out) {
+    scratch.Reserve(text.size());
+    LayOutRichText(text, style, atlas, out, scratch);
 }
 
 void GlTextBatcher::PrepareCommonGlyphs(std::chrono::steady_clock::time_point deadline) {
@@ -194,6 +225,8 @@ void GlTextBatcher::EnsureIndices(size_t quads) {
     for (uint32_t q = 0; q < indexQuads; ++q)
         for (uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
             indices.push_back(q * 4 + corner);
+    // The index buffer belongs to the batcher's vertex array.
+    state.BindVertexArray(vao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
@@ -204,7 +237,7 @@ void GlTextBatcher::Sweep(std::vector<RenderLists::RetiredText>& retired) {
         const auto found = labels.find(gone.text);
         // The address may already serve a newer label, which keeps its layout.
         if (found != labels.end() && found->second.instanceId == gone.instanceId) {
-            laidOutQuads -= found->second.layout.quads.size();
+            quadRoom -= found->second.layout.quads.capacity();
             labels.erase(found);
         }
     }

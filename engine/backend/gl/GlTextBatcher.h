@@ -1,16 +1,20 @@
 #pragma once
 // Draws the labels one camera sees as one vertex stream in world space, farthest label first, with one draw
 // call per atlas page (one in practice). Layouts are made again only when a label's text or style changes;
-// a label not drawn yet can be laid out ahead, so that its first draw rasterises and uploads nothing.
+// a label not drawn yet can be laid out ahead, so that its first draw rasterises and uploads nothing. A
+// label's layout is given room for as much text as its text mesh holds room for, and lives as long as the
+// text mesh: a text changed later within that room is laid out again without allocating.
 #include "engine/backend/gl/GlApi.h"
 
 #include <chrono>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/CameraView.h"
 #include "engine/backend/gl/GlProgram.h"
 #include "engine/backend/gl/GlState.h"
+#include "engine/backend/gl/PreparationLap.h"
 #include "engine/backend/gl/RichTextLayout.h"
 #include "engine/backend/gl/SdfFontAtlas.h"
 #include "engine/render/RenderLists.h"
@@ -30,9 +34,17 @@ class GlTextBatcher {
     // One layout the caller keeps, placed by `toWorld` (the platform's overlays).
     void DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
                     RenderStats& stats);
-    // Lays `text` out ahead of its first draw, rasterising its missing glyphs one by one until `deadline`;
-    // answers whether the layout is made (false: it goes on from the glyphs made so far next time).
+    // Lays `text` out ahead of its first draw, rasterising its missing glyphs (and those of the texts it
+    // foresees) one by one until `deadline`; answers whether the layout is made (false: it goes on from the
+    // glyphs made so far next time).
     bool Prepare(const TextMesh& text, std::chrono::steady_clock::time_point deadline);
+    // Lays out every label that exists, hidden ones too, a few a frame until `deadline`, going on at the
+    // next call; again when the list changes or a text is changed (`textChanges` moves on). A label hidden
+    // as soon as it was made (an object out of range) then shows later without laying anything out.
+    void PrepareEvery(const std::vector<TextMesh*>& every, uint64_t textChanges,
+                      std::chrono::steady_clock::time_point deadline);
+    // Lays out a text the caller keeps, in the working lists the labels use.
+    void LayOut(std::string_view text, const TextStyle& style, TextLayout& out);
     // Sends the atlas pages that gained glyphs since they were last sent.
     void UploadPages();
     // Rasterises the glyphs most labels are made of until `deadline`, going on at the next call, and sends
@@ -48,6 +60,7 @@ class GlTextBatcher {
         uint64_t textVersion = 0;
         TextStyle style;
         TextLayout layout;
+        size_t foreseenMade = 0;  // how much of the text mesh's foreseen text has its glyphs in the atlas
     };
     struct Visible {
         float distance;
@@ -79,7 +92,12 @@ class GlTextBatcher {
     };
     std::vector<PageTexture> pageTextures;
     std::unordered_map<const TextMesh*, Label> labels;
-    size_t laidOutQuads = 0;  // the glyphs of every label's layout
+    // The quads every label's layout has room for: the vertex stream and the index buffer are made this
+    // large, so that no later frame showing more labels at once grows them.
+    size_t quadRoom = 0;
+    RichTextScratch scratch;
+    PreparationLap everyLabelLap;
+    uint64_t textChangesSeen = 0;
     std::vector<Visible> visible;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> pageStart;  // first quad of each page in `vertices`

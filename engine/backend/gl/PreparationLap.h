@@ -31,6 +31,9 @@ class PreparationLap {
         return true;
     }
 
+    // What was done may be out of date: the next call walks a whole lap again.
+    void Restart() { settled = false; }
+
     bool Resting(size_t count) const { return settled && settledCount == count; }
 
   private:

@@ -29,13 +29,7 @@ std::pair<char32_t, size_t> DecodeUtf8(std::string_view s, size_t at) {
     return {c, length};
 }
 
-enum class TagKind { Size, Sup };
-
-struct Span {
-    TagKind kind;
-    float points;
-    float raise;  // world units above the baseline
-};
+using TagKind = RichTextScratch::Kind;
 
 struct Tag {
     bool closing;
@@ -63,21 +57,17 @@ std::optional<Tag> ReadTag(std::string_view s, size_t at, size_t& end) {
     return Tag{false, TagKind::Size, value, relative};
 }
 
-struct PlacedGlyph {
-    const GlyphInfo* glyph;
-    float scale;  // world units per em
-    float x, raise;
-};
-
-struct Line {
-    size_t first = 0, end = 0;  // into the placed glyphs
-    float width = 0;
-    float scale = 0;  // the largest on the line
-};
+using Span = RichTextScratch::Span;
+using PlacedGlyph = RichTextScratch::PlacedGlyph;
+using Line = RichTextScratch::Line;
 
 class Builder {
   public:
-    Builder(const TextStyle& style_, SdfFontAtlas& atlas_) : style(style_), atlas(atlas_) {
+    Builder(const TextStyle& style_, SdfFontAtlas& atlas_, RichTextScratch& scratch)
+        : style(style_), atlas(atlas_), spans(scratch.spans), placed(scratch.placed), lines(scratch.lines) {
+        spans.clear();
+        placed.clear();
+        lines.clear();
         spans.push_back({TagKind::Size, kBasePoints, 0});
         lines.push_back({});
     }
@@ -172,9 +162,9 @@ class Builder {
 
     const TextStyle& style;
     SdfFontAtlas& atlas;
-    std::vector<Span> spans;
-    std::vector<PlacedGlyph> placed;
-    std::vector<Line> lines;
+    std::vector<Span>& spans;
+    std::vector<PlacedGlyph>& placed;
+    std::vector<Line>& lines;
     const GlyphInfo* previous = nullptr;
 };
 
@@ -199,8 +189,16 @@ void ReadRichText(std::string_view text, OnTag&& onTag, OnCodePoint&& onCodePoin
 
 }  // namespace
 
-void LayOutRichText(std::string_view text, const TextStyle& style, SdfFontAtlas& atlas, TextLayout& out) {
-    Builder builder(style, atlas);
+void RichTextScratch::Reserve(size_t bytes) {
+    // The base span and the first line come before any byte.
+    spans.reserve(bytes + 1);
+    placed.reserve(bytes);
+    lines.reserve(bytes + 1);
+}
+
+void LayOutRichText(std::string_view text, const TextStyle& style, SdfFontAtlas& atlas, TextLayout& out,
+                    RichTextScratch& scratch) {
+    Builder builder(style, atlas, scratch);
     ReadRichText(
         text, [&](const Tag& tag) { builder.Apply(tag); },
         [&](char32_t c) {

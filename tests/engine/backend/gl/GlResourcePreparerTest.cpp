@@ -120,7 +120,7 @@ TEST_F(GlResourcePreparerTest, ARendererGivenAnotherMeshWhileHiddenHasThatOnePre
     EXPECT_TRUE(Near(Centre(), Color(1, 0, 0, 1))) << "drawn from the prepared copy of the new mesh";
 }
 
-enum class Hidden { ByLayer, ByFade, NotAtAllButPreparedBeforeTheFirstFrame };
+enum class Hidden { ByLayer, ByFade, ByItsNodeFromTheStart, NotAtAllButPreparedBeforeTheFirstFrame };
 
 struct LabelCase {
     const char* name;
@@ -142,6 +142,8 @@ TEST_P(GlLabelPreparationTest, TheFirstDrawOfALabelPreparedAheadMakesNothingOnTh
     TextMesh& label = AddLabel("Ok", hidden == Hidden::ByLayer ? kHiddenLayer : 0);
     if (hidden == Hidden::ByLayer) camera.cullingMask = ~(1u << kHiddenLayer);
     if (hidden == Hidden::ByFade) label.SetColor(Color(1, 1, 1, 0));
+    // Switched off as soon as it is made, before any frame: never listed for drawing until it shows.
+    if (hidden == Hidden::ByItsNodeFromTheStart) label.GetNode().SetActive(false);
     if (hidden == Hidden::NotAtAllButPreparedBeforeTheFirstFrame) {
         platform->PrepareFirstFrame(world);
     } else {
@@ -151,6 +153,7 @@ TEST_P(GlLabelPreparationTest, TheFirstDrawOfALabelPreparedAheadMakesNothingOnTh
         EXPECT_EQ(Ink(), 0) << "hidden while it waits";
         camera.cullingMask = ~0u;
         label.SetColor(Color::White());
+        label.GetNode().SetActive(true);
     }
     const GpuObjects before = GpuObjects::Alive();
     DrawFrame();
@@ -166,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
     HiddenOrFirst, GlLabelPreparationTest,
     ::testing::Values(LabelCase{"a label on a layer no camera shows", "OnAHiddenLayer", Hidden::ByLayer},
                       LabelCase{"a label faded out", "FadedOut", Hidden::ByFade},
+                      LabelCase{"a label switched off as soon as it was made", "SwitchedOffFromTheStart",
+                                Hidden::ByItsNodeFromTheStart},
                       LabelCase{"a label of the first scene, shown from its first frame", "OfTheFirstScene",
                                 Hidden::NotAtAllButPreparedBeforeTheFirstFrame}),
     TestNameOf);
