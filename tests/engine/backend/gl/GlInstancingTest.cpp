@@ -84,6 +84,37 @@ TEST_F(GlTest, InstancedCopiesOfALitMaterialFadeEachByItsOwn) {
     }
 }
 
+// A halo's strength and spread are per-instance values: a faint small red glow and a full wide green one
+// draw in one call, each as bright and as wide as its own (the green one reaching where the red one ends).
+TEST_F(GlTest, InstancedHalosEachGlowWithTheirOwnStrengthAndSpread) {
+    struct Glow {
+        float x;
+        Color color;
+        float boost, spread;
+    };
+    const Glow glows[] = {{-0.5f, kRed, 0.5f, 1}, {0.5f, kGreen, 1, 3}};
+    AddCamera({0, 0, 0}, kBlack);
+    for (const Glow& g : glows) {
+        auto material = MakeMaterial("shaders/halo.shader.json", g.color);
+        material->SetFloat("_GlowBoost", g.boost);
+        material->SetFloat("_Spread", g.spread);
+        material->instancing = true;
+        AddQuad({g.x, 0, 2}, material, 0.2f);
+    }
+    DrawFrame();
+    EXPECT_EQ(Stats().drawCalls, 1);
+    constexpr int kBeyondSmall = 6;  // pixels from a centre: past a spread of 1, within a spread of 3
+    for (const Glow& g : glows) {
+        const int centre = static_cast<int>((g.x + 1) / 2 * kSize);
+        const Color c = g.color;
+        EXPECT_TRUE(Near(PixelAt(centre, kSize / 2), {c.r * g.boost, c.g * g.boost, c.b * g.boost, 1}))
+            << "centre of the glow at x " << g.x;
+        EXPECT_TRUE(Near(PixelAt(centre + kBeyondSmall, kSize / 2),
+                         g.spread > 1 ? Color{c.r * g.boost, c.g * g.boost, c.b * g.boost, 1} : kBlack))
+            << "beside the glow at x " << g.x;
+    }
+}
+
 // The unlit and line shaders take colour and fade per instance: transparent copies in a row that differ
 // only in them join without asking, one call per shader, and each shows its own colour at its own strength.
 TEST_F(GlTest, CopiesOfUnlitAndLineMaterialsDifferingInColourAndFadeDrawInOneCallPerShader) {
