@@ -234,7 +234,9 @@ TEST_F(GlTest, CopiesThatAddLightJoinPastThingsBetweenThatAddLightToo) {
     };
     const Case cases[] = {
         {"a line between adds its light in any order", "shaders/line.shader.json", 2, {1, 0.5f, 0.5f, 1}},
-        {"an alpha-blended quad between keeps the copies apart", "shaders/unlit.shader.json", 3,
+        {"an alpha-blended quad between keeps the copies apart",
+         "shaders/unlit.shader.json",
+         3,
          {0.5f, 0.5f, 0.5f, 1}},
     };
     Camera& camera = AddCamera({0, 0, 0}, kBlack);
