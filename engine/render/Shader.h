@@ -54,7 +54,7 @@ class Shader {
     int queue = 2000;  // below 2500 draws in the opaque pass, from 2500 in the sorted transparent pass
     std::vector<ShaderProperty> properties;
 
-    static constexpr size_t kMaxPerInstance = 2;
+    static constexpr size_t kMaxPerInstance = 4;
 
     const ShaderProperty* FindProperty(PropertyId id) const;
     // Whether copies of a mesh with this shader can be drawn in one call, their per-instance properties

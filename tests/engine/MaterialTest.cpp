@@ -143,7 +143,7 @@ TEST_F(MaterialTest, BaseFaultsNameTheFileAndPointer) {
 }
 
 // Copies of one mesh drawn in a single call read some parameters per copy: only numbers and colours can be
-// such, a shader has at most two, and a material may ask for instancing only of a shader that has any.
+// such, a shader has at most four, and a material may ask for instancing only of a shader that has any.
 TEST_F(MaterialTest, InstancingFaultsNameTheFileAndPointer) {
     struct Case {
         const char* scene;
@@ -156,10 +156,11 @@ TEST_F(MaterialTest, InstancingFaultsNameTheFileAndPointer) {
     const Case cases[] = {
         {"a texture cannot differ per instance", R"({"_Tex": {"type": "texture", "perInstance": true}})",
          nullptr, "shaders/i.shader.json", "/properties/_Tex/perInstance", "only float and colour"},
-        {"three per-instance parameters are one too many",
+        {"five per-instance parameters are one too many",
          R"({"_A": {"type": "float", "perInstance": true}, "_B": {"type": "float", "perInstance": true},
-             "_C": {"type": "color", "perInstance": true}})",
-         nullptr, "shaders/i.shader.json", "/properties", "at most 2"},
+             "_C": {"type": "color", "perInstance": true}, "_D": {"type": "float", "perInstance": true},
+             "_E": {"type": "color", "perInstance": true}})",
+         nullptr, "shaders/i.shader.json", "/properties", "at most 4"},
         {"a material cannot ask for instancing of a shader without per-instance parameters",
          R"({"_A": {"type": "float"}})", R"({"shader": "shaders/i.shader.json", "instancing": true})",
          "materials/a.material.json", "/instancing", "no \"perInstance\" parameter"},

@@ -184,7 +184,8 @@ void GlDrawList::JoinTransparent(GlProgramCache& programs) {
 }
 
 // The slot pending item `index` joins, or a new one. A copy may join a farther copy's slot only past slots
-// whose part of the view it does not meet: it is then drawn before them, which changes no pixel.
+// whose part of the view it does not meet, or that add light as it does: it is then drawn before them,
+// which changes no pixel.
 uint32_t GlDrawList::SlotFor(uint32_t index) {
     const Pending& p = pending[index];
     if (p.joinable) {
@@ -199,7 +200,8 @@ uint32_t GlDrawList::SlotFor(uint32_t index) {
                 slot.rect.Take(p.rect);
                 return static_cast<uint32_t>(slots.size() - back);
             }
-            if (slot.rect.Meets(p.rect)) break;
+            if (slot.rect.Meets(p.rect) && !(AddsLight(*leader.item.material) && AddsLight(*p.item.material)))
+                break;
         }
     }
     slots.push_back({index, 1, p.rect});
@@ -221,6 +223,13 @@ void GlDrawList::EmitSlot(const Slot& slot, GlProgramCache& programs) {
     const uint32_t start = AppendInstances(joined, program);
     transparent.push_back(
         {first.renderer, first.material, &program, first.queue, first.distance, start, slot.members});
+}
+
+// Light added over the view without writing depth: such draws give the same picture in any order, as a sum
+// does (clamped in the target, which a sum of what is never negative also reaches in any order).
+bool GlDrawList::AddsLight(const Material& material) {
+    const Shader& shader = *material.GetShader();
+    return shader.blend == BlendMode::Additive && !shader.depthWrite;
 }
 
 // Both materials draw the same way once their per-instance parameters come from the instances: the same

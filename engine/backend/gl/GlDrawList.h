@@ -10,8 +10,9 @@
 //   nearest member does, drawn over everything behind that one, though it may not be behind its farther
 //   members;
 // - among the other transparent things, only where the picture stays the same: a copy joins a farther copy's
-//   item when nothing drawn between the two covers any of the same part of the view (their boxes' outlines
-//   on the view do not meet), so drawing it earlier changes no pixel.
+//   item when each thing drawn between the two covers none of the same part of the view (their boxes'
+//   outlines on the view do not meet) or adds its light as the copy does (additive blending, no depth
+//   written), so drawing it earlier changes no pixel.
 // A renderer that draws only part of its mesh for this camera (its drawnIndices) is drawn on its own. The
 // lists keep their storage between frames.
 #include <cstdint>
@@ -95,6 +96,7 @@ class GlDrawList {
     uint32_t SlotFor(uint32_t index);
     void EmitSlot(const Slot& slot, GlProgramCache& programs);
     static bool SameButPerInstance(const Material& a, const Material& b);
+    static bool AddsLight(const Material& material);
 
     std::vector<const MeshRenderer*> seen;
     std::vector<Bounds> seenBoxes;  // the candidates' boxes, while no node has moved since

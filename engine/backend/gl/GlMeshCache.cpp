@@ -146,7 +146,7 @@ void GlMeshCache::MakeInstancedVertexArray(GlMesh& gpu) {
                   offsetof(GlInstance, objectToWorld) + column * sizeof(Vec4));
         glVertexAttribDivisor(kInstanceMatrixAttribute + column, 1);
     }
-    for (GLuint slot = 0; slot < 2; ++slot) {
+    for (GLuint slot = 0; slot < Shader::kMaxPerInstance; ++slot) {
         Attribute(kInstanceValueAttribute + slot, 4, GL_FLOAT, false, stride,
                   offsetof(GlInstance, values) + slot * sizeof(Vec4));
         glVertexAttribDivisor(kInstanceValueAttribute + slot, 1);

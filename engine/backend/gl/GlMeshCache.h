@@ -14,6 +14,7 @@
 
 #include "engine/backend/gl/GlState.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class MeshRenderer;
 // x, a colour whole), in the order of the program's slots.
 struct GlInstance {
     Mat4 objectToWorld{1};
-    std::array<Vec4, 2> values{};
+    std::array<Vec4, Shader::kMaxPerInstance> values{};
 };
 
 struct GlMesh {

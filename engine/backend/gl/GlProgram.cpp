@@ -17,6 +17,9 @@ constexpr const char* kBuiltinNames[] = {
     "tf_AmbientLight",  "tf_FogColor",       "tf_FogDensity", "tf_LogDepth",
 };
 static_assert(std::size(kBuiltinNames) == static_cast<size_t>(Builtin::Count));
+// Every per-instance value a shader may have gets an attribute, within the sixteen that any GL has.
+static_assert(std::size(kInstanceValueNames) == Shader::kMaxPerInstance);
+static_assert(kInstanceValueAttribute + Shader::kMaxPerInstance <= 16);
 
 // KHR_parallel_shader_compile's question whether a program's build has ended.
 constexpr GLenum kCompletionStatus = 0x91B1;

@@ -61,6 +61,7 @@ enum AttributeLocation : unsigned {
 };
 inline constexpr const char* kAttributeNames[] = {"a_Position", "a_Normal", "a_UV0", "a_UV1", "a_Color"};
 inline constexpr const char* kInstanceMatrixName = "a_InstanceObjectToWorld";
-inline constexpr const char* kInstanceValueNames[] = {"a_InstanceValue0", "a_InstanceValue1"};
+inline constexpr const char* kInstanceValueNames[] = {"a_InstanceValue0", "a_InstanceValue1",
+                                                      "a_InstanceValue2", "a_InstanceValue3"};
 
 }  // namespace engine

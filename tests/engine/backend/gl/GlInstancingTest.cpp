@@ -84,6 +84,64 @@ TEST_F(GlTest, InstancedCopiesOfALitMaterialFadeEachByItsOwn) {
     }
 }
 
+// A halo's strength and spread are per-instance values: a faint small red glow and a full wide green one
+// draw in one call, each as bright and as wide as its own (the green one reaching where the red one ends).
+TEST_F(GlTest, InstancedHalosEachGlowWithTheirOwnStrengthAndSpread) {
+    struct Glow {
+        float x;
+        Color color;
+        float boost, spread;
+    };
+    const Glow glows[] = {{-0.5f, kRed, 0.5f, 1}, {0.5f, kGreen, 1, 3}};
+    AddCamera({0, 0, 0}, kBlack);
+    for (const Glow& g : glows) {
+        auto material = MakeMaterial("shaders/halo.shader.json", g.color);
+        material->SetFloat("_GlowBoost", g.boost);
+        material->SetFloat("_Spread", g.spread);
+        material->instancing = true;
+        AddQuad({g.x, 0, 2}, material, 0.2f);
+    }
+    DrawFrame();
+    EXPECT_EQ(Stats().drawCalls, 1);
+    constexpr int kBeyondSmall = 6;  // pixels from a centre: past a spread of 1, within a spread of 3
+    for (const Glow& g : glows) {
+        const int centre = static_cast<int>((g.x + 1) / 2 * kSize);
+        const Color c = g.color;
+        EXPECT_TRUE(Near(PixelAt(centre, kSize / 2), {c.r * g.boost, c.g * g.boost, c.b * g.boost, 1}))
+            << "centre of the glow at x " << g.x;
+        EXPECT_TRUE(Near(PixelAt(centre + kBeyondSmall, kSize / 2),
+                         g.spread > 1 ? Color{c.r * g.boost, c.g * g.boost, c.b * g.boost, 1} : kBlack))
+            << "beside the glow at x " << g.x;
+    }
+}
+
+// The unlit and line shaders take colour and fade per instance: transparent copies in a row that differ
+// only in them join without asking, one call per shader, and each shows its own colour at its own strength.
+TEST_F(GlTest, CopiesOfUnlitAndLineMaterialsDifferingInColourAndFadeDrawInOneCallPerShader) {
+    struct Copy {
+        const char* shader;
+        Color color;
+        float fade;
+    };
+    const Copy copies[] = {{"shaders/unlit.shader.json", kRed, 1},
+                           {"shaders/unlit.shader.json", kGreen, 0.5f},
+                           {"shaders/line.shader.json", kBlue, 0.5f},
+                           {"shaders/line.shader.json", kRed, 1}};
+    AddCamera({0, 0, 0}, kBlack);
+    for (int i = 0; i < 4; ++i) {
+        const Copy& c = copies[i];
+        AddQuad({-0.75f + 0.5f * static_cast<float>(i), 0, 2}, MakeMaterial(c.shader, c.color, c.fade), 0.4f);
+    }
+    DrawFrame();
+    EXPECT_EQ(Stats().drawCalls, 2);
+    for (int i = 0; i < 4; ++i) {
+        const Copy& c = copies[i];
+        SCOPED_TRACE(c.shader);
+        const Color expected{c.color.r * c.fade, c.color.g * c.fade, c.color.b * c.fade, 1};
+        EXPECT_TRUE(Near(PixelAt(kSize / 8 + i * kSize / 4, kSize / 2), expected)) << "copy " << i;
+    }
+}
+
 // Two transparent lit copies, red, each with its own fade (a per-instance value), and maybe a green thing of
 // the same shader and mesh between them in depth; none asks for instancing. The copies join where the nearer
 // one, drawn earlier with the farther, passes nothing it overlaps on the view.
@@ -161,6 +219,41 @@ TEST_F(GlTest, TransparentCopiesJoinOnlyWhereDrawingTheNearerEarlierChangesNoPix
             EXPECT_TRUE(
                 Near(pixelOver(c.near.x), expected({{kRed, c.far.fade}, {kRed, c.near.fade}}), 0.03f));
         }
+    }
+}
+
+// Light added without writing depth sums the same in any order: two line copies, one over the other, join
+// past a third line between them (kept apart by its width) but not past an alpha-blended quad there, which
+// must cover the farther copy and lie under the nearer.
+TEST_F(GlTest, CopiesThatAddLightJoinPastThingsBetweenThatAddLightToo) {
+    struct Case {
+        const char* scene;
+        const char* middleShader;
+        int drawCalls;
+        Color pixel;
+    };
+    const Case cases[] = {
+        {"a line between adds its light in any order", "shaders/line.shader.json", 2, {1, 0.5f, 0.5f, 1}},
+        {"an alpha-blended quad between keeps the copies apart",
+         "shaders/unlit.shader.json",
+         3,
+         {0.5f, 0.5f, 0.5f, 1}},
+    };
+    Camera& camera = AddCamera({0, 0, 0}, kBlack);
+    int layer = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        camera.cullingMask = 1u << layer;
+        AddQuad({0, 0, 4}, MakeMaterial("shaders/line.shader.json", kRed, 1), 0.5f, layer);
+        auto middle = MakeMaterial(c.middleShader, kGreen, 0.5f);
+        if (middle->HasProperty("_LineWidth")) middle->SetFloat("_LineWidth", 3);
+        middle->SetQueue(3200);  // among the lines, in depth between them
+        AddQuad({0, 0, 3}, middle, 0.5f, layer);
+        AddQuad({0, 0, 2}, MakeMaterial("shaders/line.shader.json", kBlue, 0.5f), 0.5f, layer);
+        ++layer;
+        DrawFrame();
+        EXPECT_EQ(Stats().drawCalls, c.drawCalls);
+        EXPECT_TRUE(Near(Centre(), c.pixel, 0.03f));
     }
 }
 
