@@ -9,6 +9,7 @@ namespace engine {
 void GlResourcePreparer::Prepare(RenderLists& lists, PreparationLap::Clock::time_point deadline) {
     // Without a deadline no frame waits on this one, so a program's build is waited for.
     waitForBuilds = deadline == PreparationLap::Clock::time_point::max();
+    waitingOnABuild = false;
     // Entries of renderers long gone pile up as objects come and go; starting afresh costs a look at each.
     if (ready.size() > 2 * std::max(lists.allRenderers.size(), lists.renderers.size()) + kReadyKeptBeyondTwiceTheList)
         ready.clear();
@@ -55,7 +56,10 @@ size_t GlResourcePreparer::PrepareRenderers(const std::vector<MeshRenderer*>& re
     size_t glancesSinceClock = 0;
     for (size_t done = 0; done < count; ++done) {
         const Step step = PrepareRenderer(*renderers[(from + done) % renderers.size()]);
-        if (step == Step::Unfinished) return done;
+        if (step == Step::Unfinished) {
+            waitingOnABuild = true;
+            return done;
+        }
         if (step == Step::Ready && ++glancesSinceClock < kGlancesPerClockRead) continue;
         glancesSinceClock = 0;
         if (PreparationLap::Clock::now() > deadline) return done + 1;

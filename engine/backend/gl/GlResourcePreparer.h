@@ -31,6 +31,9 @@ class GlResourcePreparer {
 
     // Takes note in `lists` of the renderers it has looked at.
     void Prepare(RenderLists& lists, PreparationLap::Clock::time_point deadline);
+    // The last Prepare left renderers waiting for a program still being built in the background: those
+    // queued behind them are made only once it is there.
+    bool WaitingOnABuild() const { return waitingOnABuild; }
 
   private:
     // What a renderer was made ready with. A renderer whose mesh and first material are still these is
@@ -78,6 +81,7 @@ class GlResourcePreparer {
     PreparationLap labelLap;
     std::unordered_map<uint64_t, ReadyFor> ready;  // by the renderer's instance id
     bool waitForBuilds = false;
+    bool waitingOnABuild = false;
 };
 
 }  // namespace engine
