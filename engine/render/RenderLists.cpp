@@ -48,7 +48,8 @@ void RenderLists::RemoveLookedOver(std::vector<MeshRenderer*>& list, MeshRendere
                                    int32_t MeshRenderer::*slot, size_t& notLookedAt) {
     // The last entry fills the gap: one not looked at yet then lies before where those start.
     const int32_t place = r->*slot;
-    if (place >= 0 && list.size() - 1 >= notLookedAt) notLookedAt = std::min(notLookedAt, static_cast<size_t>(place));
+    if (place >= 0 && list.size() - 1 >= notLookedAt)
+        notLookedAt = std::min(notLookedAt, static_cast<size_t>(place));
     RemoveFrom(list, r, slot);
     notLookedAt = std::min(notLookedAt, list.size());
 }

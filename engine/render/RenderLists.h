@@ -1,7 +1,8 @@
 #pragma once
 // What the renderer draws from: the cameras, renderers, labels and lights that are enabled (and every
-// renderer and label that exists, for making their GPU copies and layouts ahead), the scene's render settings and the frame's draw statistics. A GPU backend installs the function that draws one
-// camera; without one, nothing is drawn and the lists only keep count.
+// renderer and label that exists, for making their GPU copies and layouts ahead), the scene's render settings
+// and the frame's draw statistics. A GPU backend installs the function that draws one camera; without one,
+// nothing is drawn and the lists only keep count.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -115,8 +116,8 @@ class RenderLists {
     }
     // Takes `r` out of `list` (its place there kept in `slot`) so that every entry not looked at yet still
     // lies at or after `notLookedAt`.
-    static void RemoveLookedOver(std::vector<MeshRenderer*>& list, MeshRenderer* r, int32_t MeshRenderer::*slot,
-                                 size_t& notLookedAt);
+    static void RemoveLookedOver(std::vector<MeshRenderer*>& list, MeshRenderer* r,
+                                 int32_t MeshRenderer::*slot, size_t& notLookedAt);
 
     // `slot` is the member in which an item keeps its place in `list`.
     template <class T>

@@ -116,16 +116,17 @@ class RenderedAllocationTest : public ProgramFolderTest {
             {"t": 9, "axis": "Vertical", "value": -1}, {"t": 29, "axis": "Vertical", "value": 1},
             {"t": 76.5, "axis": "Vertical", "value": 0}]})");
         const fs::path trace = dir / "trace.jsonl";
-        const ShellResult run =
-            Shell(std::string(TENFOLD_BINARY_DIR) + "/tenfold_counted --headless --stereo --size 320x180 --dt " +
-                  std::to_string(1.0 / 72) + " --scene Menu --seed 1 --seconds 78" + Common() + " --input " +
-                  (dir / "script.json").string() + " --trace " + trace.string() + " --allocation-sites");
+        const ShellResult run = Shell(
+            std::string(TENFOLD_BINARY_DIR) + "/tenfold_counted --headless --stereo --size 320x180 --dt " +
+            std::to_string(1.0 / 72) + " --scene Menu --seed 1 --seconds 78" + Common() + " --input " +
+            (dir / "script.json").string() + " --trace " + trace.string() + " --allocation-sites");
         if (run.code != 0) {
             ADD_FAILURE() << run.output;
             return json();
         }
-        const ShellResult sites = Shell(std::string(TENFOLD_SOURCE_DIR) +
-                                        "/scripts/allocation-sites --json --stack 3 --top 1000 " + trace.string());
+        const ShellResult sites =
+            Shell(std::string(TENFOLD_SOURCE_DIR) + "/scripts/allocation-sites --json --stack 3 --top 1000 " +
+                  trace.string());
         if (sites.code != 0) return json();
         json summary = json::parse(sites.output);
         const std::vector<json> frames = ReadTrace(trace);
@@ -164,11 +165,12 @@ TEST_F(RenderedAllocationTest, NoFrameAfterFreeformFromTheMenuIsRevealedAllocate
     std::ostringstream where;
     for (const json& site : summary["sites"])
         if (site["by"] == "ours")
-            where << site["allocations"].get<long>() << " in " << site["frames"].get<long>() << " frames, first "
-                  << site["first"].get<std::string>() << ": " << site["site"].get<std::string>() << "\n";
+            where << site["allocations"].get<long>() << " in " << site["frames"].get<long>()
+                  << " frames, first " << site["first"].get<std::string>() << ": "
+                  << site["site"].get<std::string>() << "\n";
     ADD_FAILURE() << revealed.size() << " of " << summary["frames"].get<int>()
-                  << " frames after freeform was revealed allocate in our code, the first frame " << revealed.front()
-                  << "; where:\n"
+                  << " frames after freeform was revealed allocate in our code, the first frame "
+                  << revealed.front() << "; where:\n"
                   << where.str();
 }
 

@@ -150,10 +150,14 @@ TEST_F(RenderListsTest, EveryLabelMadeIsAmongAllLabelsSwitchedOnOrOffUntilItIsDe
 }
 
 // Renderers made ahead while switched off are found among all renderers until they are destroyed; those made
-// since the backend last looked lie where it looks for them, whichever entry a destruction moved into the gap.
-TEST_F(RenderListsTest, EveryRendererMadeIsAmongAllRenderersAndThoseMadeSinceTheLastLookLieWhereTheBackendLooks) {
+// since the backend last looked lie where it looks for them, whichever entry a destruction moved into the
+// gap.
+TEST_F(RenderListsTest,
+       EveryRendererMadeIsAmongAllRenderersAndThoseMadeSinceTheLastLookLieWhereTheBackendLooks) {
     std::vector<MeshRenderer*> made;
-    auto make = [&](const char* name) { made.push_back(world.CreateNode(name).AddComponent<MeshRenderer>()); };
+    auto make = [&](const char* name) {
+        made.push_back(world.CreateNode(name).AddComponent<MeshRenderer>());
+    };
     for (const char* name : {"a", "b", "c"})
         make(name);
     made[1]->SetEnabled(false);
@@ -183,7 +187,8 @@ TEST_F(RenderListsTest, AChangedOrForeseenTextIsCountedButTheSameTextSetAgainIsN
     EXPECT_EQ(lists.textChanges, before + 1);
     label.Foresee("Neutron star");
     EXPECT_EQ(lists.textChanges, before + 2);
-    EXPECT_GE(label.Text().capacity(), std::string("Neutron star").size()) << "room kept for the foreseen text";
+    EXPECT_GE(label.Text().capacity(), std::string("Neutron star").size())
+        << "room kept for the foreseen text";
 }
 
 }  // namespace

@@ -11,15 +11,16 @@ void GlResourcePreparer::Prepare(RenderLists& lists, PreparationLap::Clock::time
     waitForBuilds = deadline == PreparationLap::Clock::time_point::max();
     waitingOnABuild = false;
     // Entries of renderers long gone pile up as objects come and go; starting afresh costs a look at each.
-    if (ready.size() > 2 * std::max(lists.allRenderers.size(), lists.renderers.size()) + kReadyKeptBeyondTwiceTheList)
+    if (ready.size() >
+        2 * std::max(lists.allRenderers.size(), lists.renderers.size()) + kReadyKeptBeyondTwiceTheList)
         ready.clear();
     // The enabled renderers first, as they are drawn next; then those switched off, so that an object hidden
     // now appears without its GPU copies being made in the frame that first shows it.
     if (!PrepareList(lists.renderers, lists.RenderersNotLookedAtFrom(), lookOverNext, deadline, lists,
                      &RenderLists::LookedAtRenderersUpTo))
         return;
-    if (!PrepareList(lists.allRenderers, lists.AllRenderersNotLookedAtFrom(), lookOverAllNext, deadline, lists,
-                     &RenderLists::LookedAtAllRenderersUpTo))
+    if (!PrepareList(lists.allRenderers, lists.AllRenderersNotLookedAtFrom(), lookOverAllNext, deadline,
+                     lists, &RenderLists::LookedAtAllRenderersUpTo))
         return;
     const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
         return labels.Prepare(text, deadline);
@@ -36,7 +37,8 @@ bool GlResourcePreparer::PrepareList(const std::vector<MeshRenderer*>& renderers
     // Those listed since the last look first: objects fading in and out leave and rejoin the list all the
     // time, and only those that joined need a look.
     const size_t newcomers = renderers.size() - notLookedAtFrom;
-    (lists.*lookedAtUpTo)(notLookedAtFrom + PrepareRenderers(renderers, notLookedAtFrom, newcomers, deadline));
+    (lists.*lookedAtUpTo)(notLookedAtFrom +
+                          PrepareRenderers(renderers, notLookedAtFrom, newcomers, deadline));
     if (PreparationLap::Clock::now() > deadline) return false;
     // Then the rest of the list, a slice a frame (all of it when nothing waits), so that a renderer given
     // another mesh or material while listed is made ready too.

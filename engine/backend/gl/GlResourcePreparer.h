@@ -55,8 +55,8 @@ class GlResourcePreparer {
     };
 
     // Prepares the renderers of `renderers` listed from `notLookedAtFrom` on, telling `lists` through
-    // `lookedAtUpTo` how far it got, then a slice of the others from `lookOver` on, which it moves on; answers false once the
-    // deadline has passed.
+    // `lookedAtUpTo` how far it got, then a slice of the others from `lookOver` on, which it moves on;
+    // answers false once the deadline has passed.
     bool PrepareList(const std::vector<MeshRenderer*>& renderers, size_t notLookedAtFrom, size_t& lookOver,
                      PreparationLap::Clock::time_point deadline, RenderLists& lists,
                      void (RenderLists::*lookedAtUpTo)(size_t));
