@@ -11,6 +11,7 @@ namespace engine {
 
 void MeshRenderer::OnCreate() {
     holder = GetComponent<MeshHolder>();
+    RenderLists::Current().Made(this);
 }
 
 void MeshRenderer::OnEnable() {
@@ -19,6 +20,10 @@ void MeshRenderer::OnEnable() {
 
 void MeshRenderer::OnDisable() {
     RenderLists::Current().Remove(this);
+}
+
+void MeshRenderer::OnDestroy() {
+    RenderLists::Current().Retire(*this);
 }
 
 std::shared_ptr<Material> MeshRenderer::Material() {

@@ -26,6 +26,7 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     std::shared_ptr<engine::Material> Material();
     const std::vector<std::shared_ptr<engine::Material>>& Materials();
@@ -60,7 +61,8 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
     bool ownCopies = false;
     mutable MeshHolder* holder = nullptr;
     friend class RenderLists;
-    int32_t renderListSlot = -1;  // place in the render lists while listed
+    int32_t renderListSlot = -1;    // place in the render lists while listed
+    int32_t allRenderersSlot = -1;  // place among all renderers from creation to destruction
 };
 
 }  // namespace engine

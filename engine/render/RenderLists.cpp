@@ -35,13 +35,23 @@ void RenderLists::Add(MeshRenderer* r) {
     ++rendererChanges;
 }
 void RenderLists::Remove(MeshRenderer* r) {
-    // The last entry fills the gap: one not looked at yet then lies before where those start.
-    const auto slot = static_cast<size_t>(r->renderListSlot);
-    if (r->renderListSlot >= 0 && renderers.size() - 1 >= notLookedAtFrom)
-        notLookedAtFrom = std::min(notLookedAtFrom, slot);
-    RemoveFrom(renderers, r);
-    notLookedAtFrom = std::min(notLookedAtFrom, renderers.size());
+    RemoveLookedOver(renderers, r, &MeshRenderer::renderListSlot, notLookedAtFrom);
     ++rendererChanges;
+}
+void RenderLists::Made(MeshRenderer* r) {
+    AddTo(allRenderers, r, &MeshRenderer::allRenderersSlot);
+}
+void RenderLists::Retire(MeshRenderer& r) {
+    RemoveLookedOver(allRenderers, &r, &MeshRenderer::allRenderersSlot, allNotLookedAtFrom);
+}
+void RenderLists::RemoveLookedOver(std::vector<MeshRenderer*>& list, MeshRenderer* r,
+                                   int32_t MeshRenderer::*slot, size_t& notLookedAt) {
+    // The last entry fills the gap: one not looked at yet then lies before where those start.
+    const int32_t place = r->*slot;
+    if (place >= 0 && list.size() - 1 >= notLookedAt)
+        notLookedAt = std::min(notLookedAt, static_cast<size_t>(place));
+    RemoveFrom(list, r, slot);
+    notLookedAt = std::min(notLookedAt, list.size());
 }
 void RenderLists::Add(TextMesh* t) {
     AddTo(texts, t);

@@ -1,7 +1,8 @@
 #pragma once
-// What the renderer draws from: the cameras, renderers, labels and lights that are enabled, the scene's
-// render settings and the frame's draw statistics. A GPU backend installs the function that draws one
-// camera; without one, nothing is drawn and the lists only keep count.
+// What the renderer draws from: the cameras, renderers, labels and lights that are enabled (and every
+// renderer and label that exists, for making their GPU copies and layouts ahead), the scene's render settings
+// and the frame's draw statistics. A GPU backend installs the function that draws one camera; without one,
+// nothing is drawn and the lists only keep count.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,9 @@ class RenderLists {
     void Add(Light* l);
     void Remove(Light* l);
 
+    // A renderer made: it is in `allRenderers` until it goes away.
+    void Made(MeshRenderer* r);
+    void Retire(MeshRenderer& r);
     // A text mesh made: it is in `allTexts` until it goes away.
     void Made(TextMesh* t);
     // A text mesh going away: it leaves `allTexts`, and a backend that keeps its layout forgets it at its
@@ -75,12 +79,16 @@ class RenderLists {
     // the gap, and this place then goes down to the gap.
     size_t RenderersNotLookedAtFrom() const { return notLookedAtFrom; }
     // The backend has looked at every renderer before `place`.
-    void LookedAtRenderersUpTo(size_t place) {
-        notLookedAtFrom = std::min(std::max(notLookedAtFrom, place), renderers.size());
-    }
+    void LookedAtRenderersUpTo(size_t place) { LookedAt(notLookedAtFrom, place, renderers); }
+    // The same for `allRenderers`, which a renderer joins as it is made.
+    size_t AllRenderersNotLookedAtFrom() const { return allNotLookedAtFrom; }
+    void LookedAtAllRenderersUpTo(size_t place) { LookedAt(allNotLookedAtFrom, place, allRenderers); }
 
     std::vector<Camera*> cameras;
     std::vector<MeshRenderer*> renderers;
+    // Every renderer that exists, enabled or not, so that a backend can make ahead the GPU copies of
+    // objects that are hidden now.
+    std::vector<MeshRenderer*> allRenderers;
     std::vector<TextMesh*> texts;
     // Every text mesh that exists, enabled or not, so that a backend can lay out ahead labels that are
     // hidden now; and how often any of their texts has changed.
@@ -101,6 +109,15 @@ class RenderLists {
     CullingCandidates candidates;
     uint64_t rendererChanges = 0;  // renderers listed or unlisted
     size_t notLookedAtFrom = 0;
+    size_t allNotLookedAtFrom = 0;
+
+    static void LookedAt(size_t& notLookedAt, size_t place, const std::vector<MeshRenderer*>& list) {
+        notLookedAt = std::min(std::max(notLookedAt, place), list.size());
+    }
+    // Takes `r` out of `list` (its place there kept in `slot`) so that every entry not looked at yet still
+    // lies at or after `notLookedAt`.
+    static void RemoveLookedOver(std::vector<MeshRenderer*>& list, MeshRenderer* r,
+                                 int32_t MeshRenderer::*slot, size_t& notLookedAt);
 
     // `slot` is the member in which an item keeps its place in `list`.
     template <class T>

@@ -1,7 +1,7 @@
 // Once the experience is up, the journey's frames allocate nothing: the real program, counting every heap
 // allocation of each frame's work on the main thread, plays the narrated journey from the menu to freeform
-// without rendering; and, rendering offscreen, freeform started from the menu and looked at for a while,
-// where the GL driver's own allocations inside our calls into it are told apart from ours.
+// without rendering; and, rendering offscreen, freeform started from the menu and swept through every
+// magnitude, where the GL driver's own allocations inside our calls into it are told apart from ours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,32 +97,42 @@ TEST_F(FrameAllocationTest, NoFrameAfterTheExperienceIsUpAllocatesThroughTheNarr
                   << Sites();
 }
 
-// Freeform started from the menu, drawn offscreen in stereo, then left as it stands for twenty seconds: the
-// objects arranged in the frame before the black view lifts, their labels (most of them hidden from the
-// start) and the info card the gaze brings up. Each frame's allocations are named by their call stacks,
-// so the driver's count apart from ours.
+// Freeform started from the menu, drawn offscreen in stereo, left as it stands for a few seconds and then
+// swept down to the smallest magnitude and up to the largest: the objects arranged in the frame before the
+// black view lifts, their labels (most of them hidden from the start), the info card the gaze brings up,
+// and every model, shown for the first time as the sweep reaches its magnitude. Each frame's allocations
+// are named by their call stacks, so the driver's count apart from ours.
 class RenderedAllocationTest : public ProgramFolderTest {
   protected:
     RenderedAllocationTest() : ProgramFolderTest("tenfold-rendered-allocations") {}
 
     // Where the frames after the experience came up allocate: {"by": {who: {"allocations", "frames"}},
-    // "sites": [...]} as scripts/allocation-sites writes it.
-    json PlayFreeform() {
+    // "sites": [...]} as scripts/allocation-sites writes it, with "up", the frame it came up in.
+    json PlayFreeformAndSweep() {
+        // The scale key held down at one magnitude a second: from 0 down to -20, then up to 27.5.
         Write(dir / "script.json", R"({"events": [
             {"t": 1, "gazeAt": "RunFreeformMode"},
-            {"t": 2, "mouse": 0, "down": true}, {"t": 2.1, "mouse": 0, "down": false}]})");
+            {"t": 2, "mouse": 0, "down": true}, {"t": 2.1, "mouse": 0, "down": false},
+            {"t": 9, "axis": "Vertical", "value": -1}, {"t": 29, "axis": "Vertical", "value": 1},
+            {"t": 76.5, "axis": "Vertical", "value": 0}]})");
         const fs::path trace = dir / "trace.jsonl";
-        const ShellResult run =
-            Shell(std::string(TENFOLD_BINARY_DIR) + "/tenfold_counted --headless --stereo --size 320x180 --dt " +
-                  std::to_string(1.0 / 72) + " --scene Menu --seed 1 --seconds 28" + Common() + " --input " +
-                  (dir / "script.json").string() + " --trace " + trace.string() + " --allocation-sites");
+        const ShellResult run = Shell(
+            std::string(TENFOLD_BINARY_DIR) + "/tenfold_counted --headless --stereo --size 320x180 --dt " +
+            std::to_string(1.0 / 72) + " --scene Menu --seed 1 --seconds 78" + Common() + " --input " +
+            (dir / "script.json").string() + " --trace " + trace.string() + " --allocation-sites");
         if (run.code != 0) {
             ADD_FAILURE() << run.output;
             return json();
         }
-        const ShellResult sites = Shell(std::string(TENFOLD_SOURCE_DIR) +
-                                        "/scripts/allocation-sites --json --stack 3 --top 1000 " + trace.string());
-        return sites.code == 0 ? json::parse(sites.output) : json();
+        const ShellResult sites =
+            Shell(std::string(TENFOLD_SOURCE_DIR) + "/scripts/allocation-sites --json --stack 3 --top 1000 " +
+                  trace.string());
+        if (sites.code != 0) return json();
+        json summary = json::parse(sites.output);
+        const std::vector<json> frames = ReadTrace(trace);
+        const size_t up = ExperienceUp(frames);
+        summary["up"] = up < frames.size() ? frames[up]["frame"] : json();
+        return summary;
     }
 };
 
@@ -137,23 +147,30 @@ constexpr bool kUnderSanitizer = __has_feature(address_sanitizer);
 constexpr bool kUnderSanitizer = false;
 #endif
 
-TEST_F(RenderedAllocationTest, NoFrameAfterFreeformFromTheMenuIsRevealedAllocatesInOurCodeWhileDrawn) {
+TEST_F(RenderedAllocationTest, NoFrameAfterFreeformFromTheMenuIsRevealedAllocatesInOurCodeThroughASweep) {
     if (!TENFOLD_HAS_OFFSCREEN) GTEST_SKIP() << "this build has no offscreen renderer";
     if (kUnderSanitizer) GTEST_SKIP() << "too slow drawn under the address sanitizer";
-    const json summary = PlayFreeform();
+    const json summary = PlayFreeformAndSweep();
     ASSERT_TRUE(summary.is_object()) << "the allocation sites could not be read";
-    ASSERT_GT(summary["frames"].get<int>(), 72 * 20) << "freeform was not revealed well before the run's end";
+    ASSERT_TRUE(summary["up"].is_number()) << "freeform never came into view";
+    ASSERT_GT(summary["frames"].get<int>(), 72 * 70) << "freeform was not revealed well before the sweep";
 
     if (!summary["by"].contains("ours")) return;
-    const json& ours = summary["by"]["ours"];
+    // The frame that reveals the view draws it black and makes its GPU copies before the reveal, which
+    // happens at its end: its allocations are the loading's last.
+    std::vector<long> revealed;
+    for (const json& frame : summary["by"]["ours"]["frames"])
+        if (frame != summary["up"]) revealed.push_back(frame.get<long>());
+    if (revealed.empty()) return;
     std::ostringstream where;
     for (const json& site : summary["sites"])
         if (site["by"] == "ours")
-            where << site["allocations"].get<long>() << " in " << site["frames"].get<long>() << " frames, first "
-                  << site["first"].get<std::string>() << ": " << site["site"].get<std::string>() << "\n";
-    ADD_FAILURE() << ours["frames"].size() << " of " << summary["frames"].get<int>()
-                  << " frames after freeform was revealed allocate in our code (" << ours["allocations"]
-                  << " allocations); where:\n"
+            where << site["allocations"].get<long>() << " in " << site["frames"].get<long>()
+                  << " frames, first " << site["first"].get<std::string>() << ": "
+                  << site["site"].get<std::string>() << "\n";
+    ADD_FAILURE() << revealed.size() << " of " << summary["frames"].get<int>()
+                  << " frames after freeform was revealed allocate in our code, the first frame "
+                  << revealed.front() << "; where:\n"
                   << where.str();
 }
 

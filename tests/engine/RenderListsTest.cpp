@@ -1,5 +1,6 @@
 // Membership of the render lists as renderers, labels and lights are switched on and off in any order: the
-// lists hold exactly what is enabled, whichever entry a removal moves into the gap.
+// lists hold exactly what is enabled, whichever entry a removal moves into the gap; the lists of everything
+// made hold it until it is destroyed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +149,36 @@ TEST_F(RenderListsTest, EveryLabelMadeIsAmongAllLabelsSwitchedOnOrOffUntilItIsDe
     EXPECT_EQ(NamesIn(lists.texts), (std::vector<std::string>{"c"}));
 }
 
+// Renderers made ahead while switched off are found among all renderers until they are destroyed; those made
+// since the backend last looked lie where it looks for them, whichever entry a destruction moved into the
+// gap.
+TEST_F(RenderListsTest,
+       EveryRendererMadeIsAmongAllRenderersAndThoseMadeSinceTheLastLookLieWhereTheBackendLooks) {
+    std::vector<MeshRenderer*> made;
+    auto make = [&](const char* name) {
+        made.push_back(world.CreateNode(name).AddComponent<MeshRenderer>());
+    };
+    for (const char* name : {"a", "b", "c"})
+        make(name);
+    made[1]->SetEnabled(false);
+    made[2]->GetNode().SetActive(false);
+    EXPECT_EQ(NamesIn(lists.allRenderers), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(NamesIn(lists.renderers), (std::vector<std::string>{"a"}));
+
+    lists.LookedAtAllRenderersUpTo(lists.allRenderers.size());
+    make("d");
+    make("e");
+    // The first destruction moves the newest into the gap at the front, the second one looked at before.
+    world.DestroyNow(made[0]->GetNode());
+    world.DestroyNow(made[2]->GetNode());
+    EXPECT_EQ(NamesIn(lists.allRenderers), (std::vector<std::string>{"b", "d", "e"}));
+    const size_t from = lists.AllRenderersNotLookedAtFrom();
+    for (const MeshRenderer* r : {made[3], made[4]}) {
+        const auto place = std::find(lists.allRenderers.begin(), lists.allRenderers.end(), r);
+        EXPECT_GE(static_cast<size_t>(place - lists.allRenderers.begin()), from) << r->GetNode().Name();
+    }
+}
+
 TEST_F(RenderListsTest, AChangedOrForeseenTextIsCountedButTheSameTextSetAgainIsNot) {
     TextMesh& label = *world.CreateNode("label").AddComponent<TextMesh>();
     const uint64_t before = lists.textChanges;
@@ -156,7 +187,8 @@ TEST_F(RenderListsTest, AChangedOrForeseenTextIsCountedButTheSameTextSetAgainIsN
     EXPECT_EQ(lists.textChanges, before + 1);
     label.Foresee("Neutron star");
     EXPECT_EQ(lists.textChanges, before + 2);
-    EXPECT_GE(label.Text().capacity(), std::string("Neutron star").size()) << "room kept for the foreseen text";
+    EXPECT_GE(label.Text().capacity(), std::string("Neutron star").size())
+        << "room kept for the foreseen text";
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ void GlRenderer::PrepareUntil(PreparationLap::Clock::time_point deadline) {
     // copies, which take longer, have the rest of the budget.
     labels.PrepareEvery(lists.allTexts, lists.textChanges, deadline);
     if (PreparationLap::Clock::now() < deadline) preparer.Prepare(lists, deadline);
-    lists.preparingAhead = PreparationLap::Clock::now() >= deadline;
+    // A program still building holds up the renderers after it as much as a spent budget does.
+    lists.preparingAhead = PreparationLap::Clock::now() >= deadline || preparer.WaitingOnABuild();
 }
 
 GlFrameBuffer& GlRenderer::EyeBuffer(const GlFrameBuffer& target, float scale, bool throughLens) {

@@ -9,25 +9,19 @@ namespace engine {
 void GlResourcePreparer::Prepare(RenderLists& lists, PreparationLap::Clock::time_point deadline) {
     // Without a deadline no frame waits on this one, so a program's build is waited for.
     waitForBuilds = deadline == PreparationLap::Clock::time_point::max();
+    waitingOnABuild = false;
     // Entries of renderers long gone pile up as objects come and go; starting afresh costs a look at each.
-    if (ready.size() > 2 * lists.renderers.size() + kReadyKeptBeyondTwiceTheList) ready.clear();
-    const std::vector<MeshRenderer*>& renderers = lists.renderers;
-    // The renderers listed since the last look first: objects fading in and out leave and rejoin the list
-    // all the time, and only those that joined need a look.
-    const size_t from = lists.RenderersNotLookedAtFrom();
-    const size_t newcomers = renderers.size() - from;
-    lists.LookedAtRenderersUpTo(from + PrepareRenderers(renderers, from, newcomers, deadline));
-    if (PreparationLap::Clock::now() > deadline) return;
-    // Then the rest of the list, a slice a frame (all of it when nothing waits), so that a renderer given
-    // another mesh or material while listed is made ready too.
-    if (!renderers.empty()) {
-        const size_t count =
-            waitForBuilds ? renderers.size() : std::min(renderers.size(), kLookedOverPerFrame);
-        lookOverNext %= renderers.size();
-        lookOverNext =
-            (lookOverNext + PrepareRenderers(renderers, lookOverNext, count, deadline)) % renderers.size();
-    }
-    if (PreparationLap::Clock::now() > deadline) return;
+    if (ready.size() >
+        2 * std::max(lists.allRenderers.size(), lists.renderers.size()) + kReadyKeptBeyondTwiceTheList)
+        ready.clear();
+    // The enabled renderers first, as they are drawn next; then those switched off, so that an object hidden
+    // now appears without its GPU copies being made in the frame that first shows it.
+    if (!PrepareList(lists.renderers, lists.RenderersNotLookedAtFrom(), lookOverNext, deadline, lists,
+                     &RenderLists::LookedAtRenderersUpTo))
+        return;
+    if (!PrepareList(lists.allRenderers, lists.AllRenderersNotLookedAtFrom(), lookOverAllNext, deadline,
+                     lists, &RenderLists::LookedAtAllRenderersUpTo))
+        return;
     const bool laidOut = labelLap.Walk(lists.texts, deadline, [this, deadline](const TextMesh& text) {
         return labels.Prepare(text, deadline);
     });
@@ -37,6 +31,26 @@ void GlResourcePreparer::Prepare(RenderLists& lists, PreparationLap::Clock::time
         labels.PrepareCommonGlyphs(deadline);
 }
 
+bool GlResourcePreparer::PrepareList(const std::vector<MeshRenderer*>& renderers, size_t notLookedAtFrom,
+                                     size_t& lookOver, PreparationLap::Clock::time_point deadline,
+                                     RenderLists& lists, void (RenderLists::*lookedAtUpTo)(size_t)) {
+    // Those listed since the last look first: objects fading in and out leave and rejoin the list all the
+    // time, and only those that joined need a look.
+    const size_t newcomers = renderers.size() - notLookedAtFrom;
+    (lists.*lookedAtUpTo)(notLookedAtFrom +
+                          PrepareRenderers(renderers, notLookedAtFrom, newcomers, deadline));
+    if (PreparationLap::Clock::now() > deadline) return false;
+    // Then the rest of the list, a slice a frame (all of it when nothing waits), so that a renderer given
+    // another mesh or material while listed is made ready too.
+    if (!renderers.empty()) {
+        const size_t count =
+            waitForBuilds ? renderers.size() : std::min(renderers.size(), kLookedOverPerFrame);
+        lookOver %= renderers.size();
+        lookOver = (lookOver + PrepareRenderers(renderers, lookOver, count, deadline)) % renderers.size();
+    }
+    return PreparationLap::Clock::now() <= deadline;
+}
+
 // Renderers found ready at a glance are passed over with the clock read only now and then: thousands of
 // them then cost little more than the glances.
 size_t GlResourcePreparer::PrepareRenderers(const std::vector<MeshRenderer*>& renderers, size_t from,
@@ -44,7 +58,10 @@ size_t GlResourcePreparer::PrepareRenderers(const std::vector<MeshRenderer*>& re
     size_t glancesSinceClock = 0;
     for (size_t done = 0; done < count; ++done) {
         const Step step = PrepareRenderer(*renderers[(from + done) % renderers.size()]);
-        if (step == Step::Unfinished) return done;
+        if (step == Step::Unfinished) {
+            waitingOnABuild = true;
+            return done;
+        }
         if (step == Step::Ready && ++glancesSinceClock < kGlancesPerClockRead) continue;
         glancesSinceClock = 0;
         if (PreparationLap::Clock::now() > deadline) return done + 1;

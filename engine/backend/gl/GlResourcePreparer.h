@@ -2,12 +2,12 @@
 // Makes the GPU copies of the listed renderers and labels before they are first drawn: the meshes' buffers,
 // the materials' programs (the instanced build too, for materials that may be drawn instanced), the textures
 // those programs sample, a rehearsal of each material's draw, and the labels' layouts with their glyphs in
-// the atlas. A scene whose objects sit
-// hidden for a while (behind a black view, on a layer no camera shows yet, faded out) then appears without
-// the frame that rasterises, uploads and compiles everything at once. Each frame spends at most a budget of
-// time: on the renderers listed since the last frame, then on a slice of the others, then on labels, then on
-// the glyphs most labels are made of, for labels not made yet; before the first frame, on everything there
-// is.
+// the atlas. A scene whose objects sit hidden for a while (behind a black view, on a layer no camera shows
+// yet, faded out, switched off) then appears without the frame that rasterises, uploads and compiles
+// everything at once. Each frame spends at most a budget of time: on the enabled renderers listed since the
+// last frame, then on a slice of the others, then the same for every renderer that exists, enabled or not,
+// then on labels, then on the glyphs most labels are made of, for labels not made yet; before the first
+// frame, on everything there is.
 #include <chrono>
 #include <cstdint>
 #include <unordered_map>
@@ -31,6 +31,9 @@ class GlResourcePreparer {
 
     // Takes note in `lists` of the renderers it has looked at.
     void Prepare(RenderLists& lists, PreparationLap::Clock::time_point deadline);
+    // The last Prepare left renderers waiting for a program still being built in the background: those
+    // queued behind them are made only once it is there.
+    bool WaitingOnABuild() const { return waitingOnABuild; }
 
   private:
     // What a renderer was made ready with. A renderer whose mesh and first material are still these is
@@ -51,6 +54,12 @@ class GlResourcePreparer {
         Unfinished  // a program it needs is still being built; it is taken up again the next frame
     };
 
+    // Prepares the renderers of `renderers` listed from `notLookedAtFrom` on, telling `lists` through
+    // `lookedAtUpTo` how far it got, then a slice of the others from `lookOver` on, which it moves on;
+    // answers false once the deadline has passed.
+    bool PrepareList(const std::vector<MeshRenderer*>& renderers, size_t notLookedAtFrom, size_t& lookOver,
+                     PreparationLap::Clock::time_point deadline, RenderLists& lists,
+                     void (RenderLists::*lookedAtUpTo)(size_t));
     // Prepares `count` renderers from `from` on, going round past the end; answers how many it finished,
     // stopping at one it could not finish or once the deadline has passed.
     size_t PrepareRenderers(const std::vector<MeshRenderer*>& renderers, size_t from, size_t count,
@@ -67,10 +76,12 @@ class GlResourcePreparer {
     GlTextureCache& textures;
     GlTextBatcher& labels;
     GlDrawRehearsal& rehearsal;
-    size_t lookOverNext = 0;
+    size_t lookOverNext = 0;     // in the enabled renderers
+    size_t lookOverAllNext = 0;  // in all renderers
     PreparationLap labelLap;
     std::unordered_map<uint64_t, ReadyFor> ready;  // by the renderer's instance id
     bool waitForBuilds = false;
+    bool waitingOnABuild = false;
 };
 
 }  // namespace engine

@@ -120,6 +120,50 @@ TEST_F(GlResourcePreparerTest, ARendererGivenAnotherMeshWhileHiddenHasThatOnePre
     EXPECT_TRUE(Near(Centre(), Color(1, 0, 0, 1))) << "drawn from the prepared copy of the new mesh";
 }
 
+// Objects switched off as soon as they are made are never listed for drawing until they show; their GPU
+// copies are made while they wait all the same, a mesh given to one while it is off too.
+TEST_F(GlResourcePreparerTest, TheFirstDrawOfRenderersSwitchedOffFromTheStartMakesNothingOnTheGpu) {
+    struct Case {
+        const char* name;
+        bool byNode;
+        bool newMeshWhileOff;
+    };
+    const Case cases[] = {
+        {"a renderer switched off by itself", false, false},
+        {"a renderer whose node is switched off", true, false},
+        {"a renderer given another mesh a while after it was switched off", true, true},
+    };
+    AddCamera({0, 0, 0}, kBlue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& quad = AddHiddenQuad({0, 0, 2}, Color(1, 0, 0, 1), true, "shaders/lit.shader.json");
+        quad.SetLayer(0);
+        auto* renderer = quad.GetComponent<MeshRenderer>();
+        if (c.byNode)
+            quad.SetActive(false);
+        else
+            renderer->SetEnabled(false);
+        DrawFrame();
+        DrawFrame();
+        if (c.newMeshWhileOff) {
+            auto other = std::make_shared<Mesh>(*BuiltinMesh("Quad"));
+            other->ReleaseAfterUpload();
+            quad.GetComponent<MeshHolder>()->mesh = other;
+            DrawFrame();
+            DrawFrame();
+        }
+        EXPECT_TRUE(Near(Centre(), kBlue)) << "switched off while it waits";
+
+        quad.SetActive(true);
+        renderer->SetEnabled(true);
+        const GpuObjects before = GpuObjects::Alive();
+        DrawFrame();
+        EXPECT_EQ(GpuObjects::Alive(), before);
+        EXPECT_FALSE(Near(Centre(), kBlue)) << "drawn from the prepared copy";
+        world.DestroyNow(quad);
+    }
+}
+
 enum class Hidden { ByLayer, ByFade, ByItsNodeFromTheStart, NotAtAllButPreparedBeforeTheFirstFrame };
 
 struct LabelCase {
