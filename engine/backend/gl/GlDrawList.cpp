@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/Node.h"
@@ -70,14 +71,17 @@ void GlDrawList::AddRenderer(const MeshRenderer& r, const Bounds& box, const Cam
     if (indexLimit < 3) return;  // not one whole triangle
     const Vec3 offset = box.center - view.position;
     const float distance = glm::dot(offset, offset);
-    const ViewRect rect = ViewRect::Of(box, view.viewProjection);
+    // Only transparent items are ordered by what they cover, so only they need the box's outline.
+    std::optional<ViewRect> rect;
     const Mesh* mesh = r.GetMesh();
     for (const auto& material : r.SharedMaterials()) {
         if (!material || !material->GetShader()) continue;
         const Shader& shader = *material->GetShader();
         // A shader that moves vertices past the mesh's box (a billboard, a quad over the view) may cover
         // any part of the view.
-        const ViewRect covered = shader.outsideMeshBounds ? ViewRect{} : rect;
+        if (material->Transparent() && !shader.outsideMeshBounds && !rect)
+            rect = ViewRect::Of(box, view.viewProjection);
+        const ViewRect covered = material->Transparent() && !shader.outsideMeshBounds ? *rect : ViewRect{};
         const bool copiesJoin = shader.SupportsInstancing() && indexLimit == Item::kWholeMesh;
         if (copiesJoin && (material->instancing || !material->Transparent())) {
             instanceable.push_back({&r, material.get(), mesh, distance, covered});
