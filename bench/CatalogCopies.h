@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace bench {
@@ -27,7 +29,10 @@ inline std::filesystem::path CatalogCopies(const std::filesystem::path& content,
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tenfold-bench-catalog-" + std::to_string(objects));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "objects.json") << nlohmann::json{{"objects", copies}}.dump();
+    // Written aside and renamed into place: another benchmark run may be reading the catalog meanwhile.
+    const std::filesystem::path aside = folder / ("objects.json." + std::to_string(getpid()));
+    std::ofstream(aside) << nlohmann::json{{"objects", copies}}.dump();
+    std::filesystem::rename(aside, folder / "objects.json");
     return folder;
 }
 

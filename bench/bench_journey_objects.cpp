@@ -137,7 +137,7 @@ void SweepFrames(benchmark::State& state) {
         state.SkipWithError(("no offscreen rendering: " + error).c_str());
         return;
     }
-    std::vector<double> frame, logic, submit, frameCpu;
+    std::vector<double> frame, logic, submit, frameCpu, logicCpu;
     int mostDraws = 0;
     for (auto _ : state) {
         for (int f = 0; f < kSweepFrames; ++f) {
@@ -147,6 +147,7 @@ void SweepFrames(benchmark::State& state) {
             logic.push_back(c.logicMs);
             submit.push_back(c.submitMs);
             frameCpu.push_back(c.logicCpuMs + c.submitCpuMs);
+            logicCpu.push_back(c.logicCpuMs);
             mostDraws = std::max(mostDraws, scene.DrawCallsPerEye());
         }
     }
@@ -158,6 +159,8 @@ void SweepFrames(benchmark::State& state) {
     state.counters["frame_ms_max"] = *std::max_element(frame.begin(), frame.end());
     state.counters["cpu_ms_p95"] = Percentile(frameCpu, 95);
     state.counters["logic_ms_p95"] = Percentile(logic, 95);
+    state.counters["logic_cpu_ms_p50"] = Percentile(logicCpu, 50);
+    state.counters["logic_cpu_ms_p95"] = Percentile(logicCpu, 95);
     state.counters["submit_ms_p95"] = Percentile(submit, 95);
     state.counters["draws_per_eye_max"] = mostDraws;
     if (objects > 0 && shippedP95 > 0) state.counters["x_shipped_p95"] = p95 / shippedP95;
