@@ -55,9 +55,11 @@ void RenderLists::RemoveLookedOver(std::vector<MeshRenderer*>& list, MeshRendere
 }
 void RenderLists::Add(TextMesh* t) {
     AddTo(texts, t);
+    ++textListChanges;
 }
 void RenderLists::Remove(TextMesh* t) {
     RemoveFrom(texts, t);
+    ++textListChanges;
 }
 void RenderLists::Made(TextMesh* t) {
     AddTo(allTexts, t, &TextMesh::allTextsSlot);

@@ -90,6 +90,8 @@ class RenderLists {
     // objects that are hidden now.
     std::vector<MeshRenderer*> allRenderers;
     std::vector<TextMesh*> texts;
+    // How often a label has joined or left `texts`.
+    uint64_t TextListChanges() const { return textListChanges; }
     // Every text mesh that exists, enabled or not, so that a backend can lay out ahead labels that are
     // hidden now; and how often any of their texts has changed.
     std::vector<TextMesh*> allTexts;
@@ -108,6 +110,7 @@ class RenderLists {
   private:
     CullingCandidates candidates;
     uint64_t rendererChanges = 0;  // renderers listed or unlisted
+    uint64_t textListChanges = 0;
     size_t notLookedAtFrom = 0;
     size_t allNotLookedAtFrom = 0;
 

@@ -43,6 +43,7 @@ void TextMesh::SetColor(Color value) {
     if (value == color) return;
     color = value;
     ++colorVersion;
+    colorChanges.store(colorChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 }  // namespace engine

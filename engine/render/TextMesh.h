@@ -2,6 +2,7 @@
 // A text label in the 3D scene: rich text with the tags <size=N> (absolute, or relative with a sign:
 // <size=-4>) and <sup>, line breaks, centred lines. `fontSize` is the em height in world units at size
 // 36 points, the size unmarked text has; the colour's alpha fades the whole label.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ class TextMesh : public Component {
     // as much), and when the colour changes.
     uint64_t TextVersion() const { return textVersion; }
     uint64_t ColorVersion() const { return colorVersion; }
+    // Grows whenever any label's colour changes, in any world: what is read of many labels' colours can be
+    // kept for as long as it stays the same.
+    static uint64_t ColorChanges() { return colorChanges.load(std::memory_order_relaxed); }
 
   private:
     void TextChanged();
@@ -64,6 +68,9 @@ class TextMesh : public Component {
     Color color{1, 1, 1, 1};
     uint64_t textVersion = 1;
     uint64_t colorVersion = 1;
+    // Bumped without a locked instruction, as a node's placement count is: a label of a scene still loading
+    // may be coloured on the loader's thread.
+    static inline std::atomic<uint64_t> colorChanges{0};
     friend class RenderLists;
     int32_t renderListSlot = -1;  // place in the render lists while listed
     int32_t allTextsSlot = -1;    // place among all text meshes from creation to destruction

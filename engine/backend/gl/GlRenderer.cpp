@@ -48,6 +48,7 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
     ++frame;
     state.Forget();
     world.Get<RenderLists>().ForgetCandidates();
+    labels.ForgetShown();
     drawingFrame = true;
     const bool throughLens = settings.stereo && settings.lens.Distorts() && settings.headsetEyeCount == 0;
     const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
@@ -181,6 +182,13 @@ void GlRenderer::DrawCamera(Camera& camera) {
     }
     // The eye goes into the camera's own view for as long as it draws, so that the before-render hooks see
     // the view that is drawn.
+    // A camera told to draw between frames may find a mesh swapped or reshaped since the candidates were
+    // gathered, which nothing counts, or a label restyled; within the frame, only the before-render hooks
+    // run in between.
+    if (!drawingFrame && nesting == 0) {
+        world.Get<RenderLists>().ForgetCandidates();
+        labels.ForgetShown();
+    }
     const Eye previousEye = camera.GetEye();
     camera.SetEye(eye);
     camera.SetDrawAspect(camera.AspectFor(rect.width, rect.height));
@@ -220,9 +228,6 @@ void GlRenderer::DrawCamera(Camera& camera) {
 void GlRenderer::Cull(Camera& camera, const CameraView& view, GlDrawList& list) {
     const EyeCulling culling = camera.targetTexture ? EyeCulling::Own : screen.culling;
     if (culling == EyeCulling::AsFirstEye) return;
-    // A camera told to draw between frames may find a mesh swapped or reshaped since the candidates were
-    // gathered, which nothing counts; within the frame, only the before-render hooks run in between.
-    if (!drawingFrame && nesting == 0) world.Get<RenderLists>().ForgetCandidates();
     const std::vector<CullingCandidates::Entry>& candidates = world.Get<RenderLists>().Candidates();
     if (culling == EyeCulling::Own) return list.Collect(candidates, view.frustum, view.cullingMask);
     const Eye firstEye = camera.GetEye();
@@ -341,12 +346,12 @@ GLsizei GlRenderer::DrawnIndices(const GlMesh& mesh, const GlDrawList::Item& ite
 }
 
 void GlRenderer::DrawLabels(const CameraView& view, const SceneInputs& scene) {
-    const std::vector<TextMesh*>& texts = world.Get<RenderLists>().texts;
-    if (texts.empty()) return;
+    const RenderLists& lists = world.Get<RenderLists>();
+    if (lists.texts.empty()) return;
     GlProgram& program = programs.Get(TextShader());
     binder.Use(program, view, scene);
     ApplyShaderState(*textShader);
-    labels.Draw(texts, view, program, stats);
+    labels.Draw(lists, view, program, stats);
 }
 
 const std::shared_ptr<Shader>& GlRenderer::TextShader() {

@@ -54,9 +54,14 @@ GlTextBatcher::~GlTextBatcher() {
     glDeleteBuffers(1, &indexBuffer);
 }
 
-void GlTextBatcher::Draw(const std::vector<TextMesh*>& texts, const CameraView& view, GlProgram& program,
+void GlTextBatcher::Draw(const RenderLists& lists, const CameraView& view, GlProgram& program,
                          RenderStats& stats) {
-    Collect(texts, view);
+    const ShownAt now{Node::PlacementChanges(), lists.TextListChanges(), lists.textChanges,
+                      TextMesh::ColorChanges()};
+    if (!shownRead || now != shownAt) ReadShown(lists.texts);
+    shownAt = now;
+    shownRead = true;
+    Collect(view);
     // Farthest first, so labels in front blend over labels behind within the one stream.
     std::sort(visible.begin(), visible.end(),
               [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
@@ -65,8 +70,9 @@ void GlTextBatcher::Draw(const std::vector<TextMesh*>& texts, const CameraView& 
 
 void GlTextBatcher::DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
                                RenderStats& stats) {
+    single = {toWorld, color, &layout};
     visible.clear();
-    visible.push_back({0, toWorld, color, &layout});
+    visible.push_back({0, &single});
     Submit(program, stats);
 }
 
@@ -77,7 +83,7 @@ void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
     for (size_t page = 0; page < atlas.Pages().size(); ++page) {
         pageStart[page] = static_cast<uint32_t>(vertices.size() / 4);
         for (const Visible& v : visible)
-            Write(v, static_cast<int>(page));
+            Write(*v.shown, static_cast<int>(page));
     }
     pageStart.back() = static_cast<uint32_t>(vertices.size() / 4);
     const size_t quads = vertices.size() / 4;
@@ -105,24 +111,44 @@ void GlTextBatcher::Submit(GlProgram& program, RenderStats& stats) {
     }
 }
 
-void GlTextBatcher::Collect(const std::vector<TextMesh*>& texts, const CameraView& view) {
-    visible.clear();
-    visible.reserve(texts.size());
-    for (const TextMesh* text : texts) {
-        if (!text->IsActiveAndEnabled() || text->GetColor().a <= 0 || text->Text().empty()) continue;
-        const Node& node = text->GetNode();
-        if (!view.SeesLayer(node.Layer())) continue;
-        const Label& label = LayoutOf(*text);
+// The labels that show anything, in the order listed: laid out again where their text or style changed.
+void GlTextBatcher::ReadShown(const std::vector<TextMesh*>& texts) {
+    placed.clear();
+    shown.clear();
+    listed.resize(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const TextMesh& text = *texts[i];
+        if (!text.IsActiveAndEnabled() || text.GetColor().a <= 0 || text.Text().empty()) continue;
+        const Label& label = LaidOut(text, LabelAt(i, text));
         if (label.layout.quads.empty()) continue;
+        const Node& node = text.GetNode();
         const Mat4& m = node.LocalToWorld();
-        if (!view.frustum.Intersects(WorldBox(m, label.layout))) continue;
-        const Vec3 offset = Vec3(m[3]) - view.position;
-        visible.push_back({glm::dot(offset, offset), m, text->GetColor(), &label.layout});
+        placed.push_back({WorldBox(m, label.layout), Vec3(m[3]), 1u << node.Layer()});
+        shown.push_back({m, text.GetColor(), &label.layout});
     }
 }
 
-const GlTextBatcher::Label& GlTextBatcher::LayoutOf(const TextMesh& text) {
-    Label& label = labels[&text];
+// A label keeps its place in the list from frame to frame unless one before the end leaves it, so the
+// label found there last time is most often the one asked for, without looking it up.
+GlTextBatcher::Label& GlTextBatcher::LabelAt(size_t place, const TextMesh& text) {
+    ListedLabel& entry = listed[place];
+    if (entry.text != &text) entry = {&text, &labels[&text]};
+    return *entry.label;
+}
+
+void GlTextBatcher::Collect(const CameraView& view) {
+    visible.clear();
+    visible.reserve(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        if (!(view.cullingMask & p.layerBit) || !view.frustum.Intersects(p.box)) continue;
+        const Vec3 offset = p.origin - view.position;
+        visible.push_back({glm::dot(offset, offset), &shown[i]});
+    }
+}
+
+// The label's layout, made again when its text or style has changed.
+const GlTextBatcher::Label& GlTextBatcher::LaidOut(const TextMesh& text, Label& label) {
     const TextStyle style{text.fontSize, text.alignment, text.lineSpacing};
     if (label.instanceId != text.InstanceId() || label.textVersion != text.TextVersion() ||
         label.style.fontSize != style.fontSize || label.style.alignment != style.alignment ||
@@ -150,7 +176,7 @@ bool GlTextBatcher::Prepare(const TextMesh& text, std::chrono::steady_clock::tim
         if (!RasteriseGlyphs(std::string_view(foreseen).substr(label.foreseenMade), atlas, deadline)) return false;
         label.foreseenMade = foreseen.size();
     }
-    LayoutOf(text);
+    LaidOut(text, label);
     return true;
 }
 
@@ -158,7 +184,10 @@ void GlTextBatcher::PrepareEvery(const std::vector<TextMesh*>& every, uint64_t t
                                  std::chrono::steady_clock::time_point deadline) {
     if (textChanges != textChangesSeen) everyLabelLap.Restart();
     textChangesSeen = textChanges;
-    // Room to collect every label at once, should all come into view together.
+    // Room to read and collect every label at once, should all be shown and come into view together.
+    listed.reserve(every.size());
+    placed.reserve(every.size());
+    shown.reserve(every.size());
     visible.reserve(every.size());
     // An empty text is laid out too: its layout takes the room its text mesh holds for a text set later.
     if (!everyLabelLap.Walk(every, deadline,
@@ -180,7 +209,7 @@ void GlTextBatcher::PrepareCommonGlyphs(std::chrono::steady_clock::time_point de
     commonGlyphsSent = true;
 }
 
-void GlTextBatcher::Write(const Visible& v, int page) {
+void GlTextBatcher::Write(const Shown& v, int page) {
     const Vec3 origin(v.toWorld[3]), right(v.toWorld[0]), up(v.toWorld[1]);
     const Color c = v.color;
     const uint8_t color[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
@@ -239,6 +268,9 @@ void GlTextBatcher::Sweep(std::vector<RenderLists::RetiredText>& retired) {
         if (found != labels.end() && found->second.instanceId == gone.instanceId) {
             quadRoom -= found->second.layout.quads.capacity();
             labels.erase(found);
+            // What was read of the labels may point at the one gone.
+            listed.clear();
+            shownRead = false;
         }
     }
     retired.clear();

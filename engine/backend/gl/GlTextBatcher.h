@@ -4,6 +4,11 @@
 // a label not drawn yet can be laid out ahead, so that its first draw rasterises and uploads nothing. A
 // label's layout is given room for as much text as its text mesh holds room for, and lives as long as the
 // text mesh: a text changed later within that room is laid out again without allocating.
+//
+// What a camera needs of a label besides its view of it (its box, place, colour and layout) is read once a
+// frame for all the cameras, the two eyes and the reflections drawn from inside their hooks alike, and read
+// again only when a label has moved, been recoloured, retexted, shown or hidden since; each camera then
+// culls that one compact list. A label's style (its size, alignment and line spacing) is read with it.
 #include "engine/backend/gl/GlApi.h"
 
 #include <chrono>
@@ -28,9 +33,11 @@ class GlTextBatcher {
     GlTextBatcher(const GlTextBatcher&) = delete;
     GlTextBatcher& operator=(const GlTextBatcher&) = delete;
 
-    // `program` is bound, with the camera's built-ins set, and its blend and depth state applied.
-    void Draw(const std::vector<TextMesh*>& texts, const CameraView& view, GlProgram& program,
-              RenderStats& stats);
+    // The listed labels as `view` sees them. `program` is bound, with the camera's built-ins set, and its
+    // blend and depth state applied.
+    void Draw(const RenderLists& lists, const CameraView& view, GlProgram& program, RenderStats& stats);
+    // The next draw reads the labels again: a new frame, in which labels' styles may have changed.
+    void ForgetShown() { shownRead = false; }
     // One layout the caller keeps, placed by `toWorld` (the platform's overlays).
     void DrawLayout(const TextLayout& layout, const Mat4& toWorld, Color color, GlProgram& program,
                     RenderStats& stats);
@@ -62,11 +69,31 @@ class GlTextBatcher {
         TextLayout layout;
         size_t foreseenMade = 0;  // how much of the text mesh's foreseen text has its glyphs in the atlas
     };
-    struct Visible {
-        float distance;
+    // What every camera of a frame culls a shown label by, side by side for all of them.
+    struct Placed {
+        Bounds box;  // the layout's, in world space
+        Vec3 origin;
+        uint32_t layerBit;  // 1 << the node's layer, to test against a camera's culling mask
+    };
+    // What a camera that sees the label draws of it; the same place in `shown` as in `placed`.
+    struct Shown {
         Mat4 toWorld;
         Color color;
         const TextLayout* layout;
+    };
+    struct Visible {
+        float distance;
+        const Shown* shown;
+    };
+    // The counts that move when what was read of the listed labels may no longer hold.
+    struct ShownAt {
+        uint64_t placements = 0, listChanges = 0, textChanges = 0, colorChanges = 0;
+        bool operator==(const ShownAt&) const = default;
+    };
+    // The label kept for the text mesh last seen at one place in the render lists' labels.
+    struct ListedLabel {
+        const TextMesh* text = nullptr;
+        Label* label = nullptr;
     };
     struct Vertex {
         float position[3];
@@ -74,10 +101,12 @@ class GlTextBatcher {
         uint8_t color[4];
     };
 
-    const Label& LayoutOf(const TextMesh& text);
-    void Collect(const std::vector<TextMesh*>& texts, const CameraView& view);
+    const Label& LaidOut(const TextMesh& text, Label& label);
+    void ReadShown(const std::vector<TextMesh*>& texts);
+    Label& LabelAt(size_t place, const TextMesh& text);
+    void Collect(const CameraView& view);
     void Submit(GlProgram& program, RenderStats& stats);
-    void Write(const Visible& v, int page);
+    void Write(const Shown& v, int page);
     void EnsureIndices(size_t quads);
 
     GlState& state;
@@ -98,6 +127,12 @@ class GlTextBatcher {
     RichTextScratch scratch;
     PreparationLap everyLabelLap;
     uint64_t textChangesSeen = 0;
+    std::vector<ListedLabel> listed;  // per place in the render lists' labels
+    std::vector<Placed> placed;
+    std::vector<Shown> shown;
+    Shown single;  // a layout the caller keeps
+    ShownAt shownAt;
+    bool shownRead = false;
     std::vector<Visible> visible;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> pageStart;  // first quad of each page in `vertices`
