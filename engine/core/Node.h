@@ -82,6 +82,13 @@ class Node final : public Object, public PooledAllocation<Node> {
     Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
     Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
     const Mat4& LocalToWorld() const;
+    // Asks the cache for what LocalToWorld reads, so that a loop over thousands of nodes need not wait for
+    // each in turn.
+    void PrefetchPlacement() const {
+        const char* slot = reinterpret_cast<const char*>(this);
+        for (size_t line = 0; line < 3; ++line)
+            __builtin_prefetch(slot + line * kCacheLine);
+    }
     // Grows whenever a node's world matrix or layer may have changed, in any world: what is worked out from
     // many nodes' placements can be kept for as long as it stays the same.
     static uint64_t PlacementChanges() { return placementChanges.load(std::memory_order_relaxed); }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Node.h"
 #include "engine/core/SlabPool.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
@@ -44,9 +45,7 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
     // Asks the cache for what WorldBounds reads first, the node's transform and the mesh holder, so that a
     // loop over thousands of renderers need not wait for each in turn.
     void PrefetchPlacement() const {
-        const char* transform = reinterpret_cast<const char*>(&GetNode());
-        for (size_t line = 0; line < 3; ++line)
-            __builtin_prefetch(transform + line * kCacheLine);
+        GetNode().PrefetchPlacement();
         if (holder) __builtin_prefetch(holder);
     }
 

@@ -13,6 +13,16 @@ namespace {
 
 // Atlas pages are read through the last unit but one; the last is the texture cache's upload unit.
 constexpr int kPageUploadUnit = GlState::kTextureUnits - 2;
+// Text meshes this far ahead are fetched into the cache while the current one is read, and their nodes and
+// labels half as far ahead, once the text mesh itself has arrived.
+constexpr size_t kFetchAhead = 16;
+
+template <class T>
+void PrefetchWhole(const T& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (size_t offset = 0; offset < sizeof(T); offset += kCacheLine)
+        __builtin_prefetch(bytes + offset);
+}
 
 uint8_t ToByte(float c) {
     return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
@@ -116,7 +126,10 @@ void GlTextBatcher::ReadShown(const std::vector<TextMesh*>& texts) {
     placed.clear();
     shown.clear();
     listed.resize(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
+    const size_t count = texts.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) PrefetchWhole(*texts[i + kFetchAhead]);
+        if (i + kFetchAhead / 2 < count) PrefetchPlaceAndLabel(i + kFetchAhead / 2, *texts[i + kFetchAhead / 2]);
         const TextMesh& text = *texts[i];
         if (!text.IsActiveAndEnabled() || text.GetColor().a <= 0 || text.Text().empty()) continue;
         const Label& label = LaidOut(text, LabelAt(i, text));
@@ -126,6 +139,13 @@ void GlTextBatcher::ReadShown(const std::vector<TextMesh*>& texts) {
         placed.push_back({WorldBox(m, label.layout), Vec3(m[3]), 1u << node.Layer()});
         shown.push_back({m, text.GetColor(), &label.layout});
     }
+}
+
+// The label's node and the label kept for it, once the text mesh itself has arrived.
+void GlTextBatcher::PrefetchPlaceAndLabel(size_t place, const TextMesh& text) const {
+    text.GetNode().PrefetchPlacement();
+    const ListedLabel& entry = listed[place];
+    if (entry.text == &text) PrefetchWhole(*entry.label);
 }
 
 // A label keeps its place in the list from frame to frame unless one before the end leaves it, so the

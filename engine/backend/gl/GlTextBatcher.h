@@ -103,6 +103,7 @@ class GlTextBatcher {
 
     const Label& LaidOut(const TextMesh& text, Label& label);
     void ReadShown(const std::vector<TextMesh*>& texts);
+    void PrefetchPlaceAndLabel(size_t place, const TextMesh& text) const;
     Label& LabelAt(size_t place, const TextMesh& text);
     void Collect(const CameraView& view);
     void Submit(GlProgram& program, RenderStats& stats);
