@@ -48,6 +48,11 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
         GetNode().PrefetchPlacement();
         if (holder) __builtin_prefetch(holder);
     }
+    // The same for what a draw reads first: the array of materials and the mesh holder.
+    void PrefetchMaterials() const {
+        __builtin_prefetch(materials.data());
+        if (holder) __builtin_prefetch(holder);
+    }
 
     // A mesh whose triangles are listed so that every first share of them is an even thinning of the whole
     // (a cloud of billboards) need not be drawn whole by a camera that would show only a share of it. When

@@ -14,6 +14,17 @@ namespace {
 // How many slots back a transparent copy looks for a farther copy to join: a bound on the work per item in a
 // crowded view, where a copy that far back has most likely something between them anyway.
 constexpr size_t kJoinReach = 256;
+// Renderers this far ahead are fetched into the cache while the current one is added, the arrays of their
+// materials and their mesh holders half as far ahead, once the renderer has arrived, and the materials a
+// quarter as far ahead.
+constexpr size_t kFetchAhead = 16;
+
+template <class T>
+void PrefetchWhole(const T& object) {
+    const char* bytes = reinterpret_cast<const char*>(&object);
+    for (size_t offset = 0; offset < sizeof(T); offset += kCacheLine)
+        __builtin_prefetch(bytes + offset);
+}
 
 }  // namespace
 
@@ -52,8 +63,15 @@ void GlDrawList::Build(GlProgramCache& programs, const CameraView& view) {
     // The boxes the candidates were culled by still hold unless a before-render hook has moved a node; the
     // second eye of a pair builds from them too, without reading every renderer's world matrix again.
     const bool boxesHold = Node::PlacementChanges() == placementsAtCollect;
-    for (size_t i = 0; i < seen.size(); ++i)
+    const size_t count = seen.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count) PrefetchWhole(*seen[i + kFetchAhead]);
+        if (i + kFetchAhead / 2 < count) seen[i + kFetchAhead / 2]->PrefetchMaterials();
+        if (i + kFetchAhead / 4 < count)
+            for (const auto& material : seen[i + kFetchAhead / 4]->SharedMaterials())
+                if (material) PrefetchWhole(*material);
         AddRenderer(*seen[i], boxesHold ? seenBoxes[i] : seen[i]->WorldBounds(), view, programs);
+    }
     AddInstanced(programs);
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         return std::tie(a.queue, a.program, a.material) < std::tie(b.queue, b.program, b.material);
