@@ -129,7 +129,8 @@ void GlTextBatcher::ReadShown(const std::vector<TextMesh*>& texts) {
     const size_t count = texts.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count) PrefetchWhole(*texts[i + kFetchAhead]);
-        if (i + kFetchAhead / 2 < count) PrefetchPlaceAndLabel(i + kFetchAhead / 2, *texts[i + kFetchAhead / 2]);
+        if (i + kFetchAhead / 2 < count)
+            PrefetchPlaceAndLabel(i + kFetchAhead / 2, *texts[i + kFetchAhead / 2]);
         const TextMesh& text = *texts[i];
         if (!text.IsActiveAndEnabled() || text.GetColor().a <= 0 || text.Text().empty()) continue;
         const Label& label = LaidOut(text, LabelAt(i, text));
@@ -193,7 +194,8 @@ bool GlTextBatcher::Prepare(const TextMesh& text, std::chrono::steady_clock::tim
     if (label.instanceId != text.InstanceId()) label.foreseenMade = 0;
     const std::string& foreseen = text.ForeseenText();
     if (label.foreseenMade != foreseen.size()) {
-        if (!RasteriseGlyphs(std::string_view(foreseen).substr(label.foreseenMade), atlas, deadline)) return false;
+        if (!RasteriseGlyphs(std::string_view(foreseen).substr(label.foreseenMade), atlas, deadline))
+            return false;
         label.foreseenMade = foreseen.size();
     }
     LaidOut(text, label);

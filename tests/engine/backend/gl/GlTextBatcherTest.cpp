@@ -1,6 +1,7 @@
 // Labels drawn offscreen and read back: where the ink falls, rich-text sizes and raised exponents, line
 // breaks, colour, orientation and batching.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,55 @@ TEST_F(GlTextTest, GlyphsFirstNeededByALaterCameraStillDraw) {
     EXPECT_GT(InkOf(0, kFrame / 2 - 1).count, 20);
     EXPECT_GT(InkOf(kFrame / 2, kFrame - 1).count, 20);
     EXPECT_TRUE(Near(PixelAt(3 * kFrame / 4, kFrame / 2 + 20), {0.2f, 0.2f, 0.2f}));
+}
+
+// Gives the label its look for the n-th camera about to draw the renderer on its node, as a hook may between
+// the cameras of one frame.
+class RestylesLabel : public Component {
+  public:
+    TextMesh* label = nullptr;
+    std::function<void(TextMesh&, int camera)> restyle;
+    int calls = 0;
+    void OnBeforeRender(Camera&) override { restyle(*label, calls++); }
+};
+
+TEST_F(GlTextTest, ALabelChangedBetweenTwoCamerasOfAFrameDrawsAsTheLaterOneFindsIt) {
+    struct Case {
+        const char* change;
+        std::function<void(TextMesh&, int camera)> restyle;
+    };
+    // Each time the first camera finds the label on the left or showing nothing, the later one on the right.
+    const Vec3 left{-0.5f, 0, 2}, right{0.5f, 0, 2};
+    const Case cases[] = {
+        {"moved", [&](TextMesh& t, int camera) { t.GetNode().SetPosition(camera == 0 ? left : right); }},
+        {"made visible",
+         [](TextMesh& t, int camera) {
+             t.SetColor({1, 1, 1, camera == 0 ? 0.0f : 1.0f});
+         }},
+        {"given its text", [](TextMesh& t, int camera) { t.SetText(camera == 0 ? "" : "AA"); }},
+        {"shown", [](TextMesh& t, int camera) { t.SetEnabled(camera != 0); }},
+    };
+    Camera& later = AddCamera({0, 0, 0}, Color::Black(), 1);
+    later.clearMode = ClearMode::DepthOnly;
+    // A small dark quad below the labels that both cameras see, carrying the hook.
+    Node& hooked =
+        AddQuad({0, -0.8f, 3}, MakeMaterial("shaders/solid.shader.json", {0.2f, 0.2f, 0.2f, 1}), 0.2f);
+    TextMesh& label = AddLabel("AA", right);
+    AddLabel("B", {-0.5f, 0.6f, 2});  // so that the first camera draws labels when the one changed is hidden
+    auto* hook = hooked.AddComponent<RestylesLabel>();
+    hook->label = &label;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("the label is ") + c.change);
+        hook->restyle = c.restyle;
+        hook->calls = 0;
+        DrawFrame();
+        EXPECT_EQ(hook->calls, 2);
+        EXPECT_GT(InkOf(kFrame / 2, kFrame - 1).count, 20);
+        label.SetText("AA");
+        label.SetColor(Color::White());
+        label.SetEnabled(true);
+        label.GetNode().SetPosition(right);
+    }
 }
 
 // Pieces of ink (pixels at least `threshold` bright, joined side by side) in the frame.
