@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/core/Node.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -18,13 +19,6 @@ constexpr size_t kJoinReach = 256;
 // materials and their mesh holders half as far ahead, once the renderer has arrived, and the materials a
 // quarter as far ahead.
 constexpr size_t kFetchAhead = 16;
-
-template <class T>
-void PrefetchWhole(const T& object) {
-    const char* bytes = reinterpret_cast<const char*>(&object);
-    for (size_t offset = 0; offset < sizeof(T); offset += kCacheLine)
-        __builtin_prefetch(bytes + offset);
-}
 
 }  // namespace
 
@@ -91,7 +85,7 @@ void GlDrawList::AddRenderer(const MeshRenderer& r, const Bounds& box, const Cam
     const float distance = glm::dot(offset, offset);
     // Only transparent items are ordered by what they cover, so only they need the box's outline.
     std::optional<ViewRect> rect;
-    const Mesh* mesh = r.GetMesh();
+    Mesh* mesh = r.GetMesh();
     for (const auto& material : r.SharedMaterials()) {
         if (!material || !material->GetShader()) continue;
         const Shader& shader = *material->GetShader();
@@ -105,15 +99,16 @@ void GlDrawList::AddRenderer(const MeshRenderer& r, const Bounds& box, const Cam
             instanceable.push_back({&r, material.get(), mesh, distance, covered});
             continue;
         }
-        Item item{&r, material.get(), &programs.Get(material->GetShader()), material->Queue(), distance};
+        Item item{&r,      mesh, material.get(), &programs.Get(material->GetShader()), material->Queue(),
+                  distance};
         item.indexLimit = indexLimit;
-        Add(item, covered, mesh, copiesJoin);
+        Add(item, covered, copiesJoin);
     }
 }
 
-void GlDrawList::Add(const Item& item, const ViewRect& rect, const Mesh* mesh, bool joinable) {
+void GlDrawList::Add(const Item& item, const ViewRect& rect, bool joinable) {
     if (item.material->Transparent())
-        pending.push_back({item, rect, mesh, joinable});
+        pending.push_back({item, rect, joinable});
     else
         opaque.push_back(item);
 }
@@ -148,8 +143,9 @@ void GlDrawList::AddBatch(std::span<const Candidate> batch, GlProgramCache& prog
     const Candidate& first = batch.front();
     const std::shared_ptr<Shader>& shader = first.material->GetShader();
     if (batch.size() == 1) {
-        Add({first.renderer, first.material, &programs.Get(shader), first.material->Queue(), first.distance},
-            first.rect, first.mesh, false);
+        Add({first.renderer, first.mesh, first.material, &programs.Get(shader), first.material->Queue(),
+             first.distance},
+            first.rect, false);
         return;
     }
     GlProgram& program = programs.Get(shader, true);
@@ -157,9 +153,9 @@ void GlDrawList::AddBatch(std::span<const Candidate> batch, GlProgramCache& prog
     for (const Candidate& c : batch)
         rect.Take(c.rect);
     const uint32_t start = AppendInstances(batch, program);
-    Add({first.renderer, first.material, &program, first.material->Queue(), batch.back().distance, start,
-         static_cast<uint32_t>(batch.size())},
-        rect, first.mesh, false);
+    Add({first.renderer, first.mesh, first.material, &program, first.material->Queue(), batch.back().distance,
+         start, static_cast<uint32_t>(batch.size())},
+        rect, false);
 }
 
 // The members' places and per-instance values, in the order given; answers where they start.
@@ -215,7 +211,7 @@ uint32_t GlDrawList::SlotFor(uint32_t index) {
         for (size_t back = 1; back <= reach; ++back) {
             Slot& slot = slots[slots.size() - back];
             const Pending& leader = pending[slot.first];
-            if (leader.joinable && leader.mesh == p.mesh && leader.item.queue == p.item.queue &&
+            if (leader.joinable && leader.item.mesh == p.item.mesh && leader.item.queue == p.item.queue &&
                 leader.item.material->GetShader() == p.item.material->GetShader() &&
                 SameButPerInstance(*p.item.material, *leader.item.material)) {
                 ++slot.members;
@@ -239,12 +235,12 @@ void GlDrawList::EmitSlot(const Slot& slot, GlProgramCache& programs) {
     joined.clear();
     for (uint32_t m = 0; m < slot.members; ++m) {
         const Pending& p = pending[members[slot.first + m]];
-        joined.push_back({p.item.renderer, p.item.material, p.mesh, p.item.distance, p.rect});
+        joined.push_back({p.item.renderer, p.item.material, p.item.mesh, p.item.distance, p.rect});
     }
     GlProgram& program = programs.Get(first.material->GetShader(), true);
     const uint32_t start = AppendInstances(joined, program);
-    transparent.push_back(
-        {first.renderer, first.material, &program, first.queue, first.distance, start, slot.members});
+    transparent.push_back({first.renderer, first.mesh, first.material, &program, first.queue, first.distance,
+                           start, slot.members});
 }
 
 // Light added over the view without writing depth: such draws give the same picture in any order, as a sum

@@ -33,6 +33,7 @@ class GlDrawList {
     struct Item {
         static constexpr uint32_t kWholeMesh = ~0u;
         const MeshRenderer* renderer;  // the first member of an instanced item
+        Mesh* mesh;                    // the renderer's, as it was when the list was built
         const Material* material;
         GlProgram* program;
         int queue;
@@ -68,7 +69,7 @@ class GlDrawList {
     struct Candidate {
         const MeshRenderer* renderer;
         const Material* material;
-        const Mesh* mesh;
+        Mesh* mesh;
         float distance;
         ViewRect rect;
     };
@@ -76,7 +77,6 @@ class GlDrawList {
     struct Pending {
         Item item;
         ViewRect rect;
-        const Mesh* mesh;
         bool joinable;
     };
     // A run of the sorted transparent items that draws as one: a single pending item, or copies joined.
@@ -88,7 +88,7 @@ class GlDrawList {
 
     void AddRenderer(const MeshRenderer& renderer, const Bounds& box, const CameraView& view,
                      GlProgramCache& programs);
-    void Add(const Item& item, const ViewRect& rect, const Mesh* mesh, bool joinable);
+    void Add(const Item& item, const ViewRect& rect, bool joinable);
     void AddInstanced(GlProgramCache& programs);
     void AddBatch(std::span<const Candidate> batch, GlProgramCache& programs);
     uint32_t AppendInstances(std::span<const Candidate> members, const GlProgram& program);

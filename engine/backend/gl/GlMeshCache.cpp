@@ -40,8 +40,11 @@ GlMeshCache::~GlMeshCache() {
 
 const GlMesh* GlMeshCache::Get(const MeshRenderer& renderer) {
     Mesh* mesh = renderer.GetMesh();
-    if (!mesh) return nullptr;
-    if (GlMesh* gpu = Find(*mesh)) return gpu;
+    return mesh ? Get(renderer, *mesh) : nullptr;
+}
+
+const GlMesh* GlMeshCache::Get(const MeshRenderer& renderer, Mesh& mesh) {
+    if (GlMesh* gpu = Find(mesh)) return gpu;
     const MeshHolder* holder = renderer.GetComponent<MeshHolder>();
     return holder && holder->mesh ? &Insert(holder->mesh) : nullptr;
 }

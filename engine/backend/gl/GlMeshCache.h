@@ -46,6 +46,8 @@ class GlMeshCache {
 
     // The renderer's mesh on the GPU; nullptr when it has none.
     const GlMesh* Get(const MeshRenderer& renderer);
+    // The same for `mesh`, the renderer's own as it was just asked for.
+    const GlMesh* Get(const MeshRenderer& renderer, Mesh& mesh);
     const GlMesh* Get(const std::shared_ptr<Mesh>& mesh);
     // Binds the mesh's instanced vertex array with `instances` in its stream buffer.
     void BindInstanced(const GlMesh& mesh, std::span<const GlInstance> instances);

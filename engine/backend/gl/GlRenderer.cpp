@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/World.h"
 #include "engine/render/BuiltinMeshes.h"
 #include "engine/render/Camera.h"
@@ -316,8 +317,12 @@ void GlRenderer::DrawSky(const Camera& camera, const CameraView& view, const Sce
 
 void GlRenderer::DrawItems(const GlDrawList& list, std::span<const GlDrawList::Item> items,
                            const CameraView& view, const SceneInputs& scene) {
-    for (const GlDrawList::Item& item : items) {
-        const GlMesh* mesh = meshes.Get(*item.renderer);
+    for (size_t i = 0; i < items.size(); ++i) {
+        // What the next item reads is fetched while this one is drawn: the driver's work in between leaves
+        // little of the scene in the cache.
+        if (i + 1 < items.size()) PrefetchItem(items[i + 1]);
+        const GlDrawList::Item& item = items[i];
+        const GlMesh* mesh = item.mesh ? meshes.Get(*item.renderer, *item.mesh) : nullptr;
         if (!mesh || mesh->indexCount == 0) continue;
         binder.Use(*item.program, view, scene);
         binder.BindMaterial(*item.program, *item.material);
@@ -336,6 +341,13 @@ void GlRenderer::DrawItems(const GlDrawList& list, std::span<const GlDrawList::I
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
         stats.triangles += count / 3;
     }
+}
+
+void GlRenderer::PrefetchItem(const GlDrawList::Item& item) {
+    PrefetchWhole(*item.renderer);
+    item.renderer->PrefetchPlacement();
+    PrefetchWhole(*item.material);
+    if (item.mesh) PrefetchWhole(*item.mesh);
 }
 
 // Whole triangles only: a limit that ends inside one leaves it out.

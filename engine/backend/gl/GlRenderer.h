@@ -89,6 +89,7 @@ class GlRenderer {
     void Cull(Camera& camera, const CameraView& view, GlDrawList& list);
     void DrawItems(const GlDrawList& list, std::span<const GlDrawList::Item> items, const CameraView& view,
                    const SceneInputs& scene);
+    static void PrefetchItem(const GlDrawList::Item& item);
     static GLsizei DrawnIndices(const GlMesh& mesh, const GlDrawList::Item& item);
     void DrawLabels(const CameraView& view, const SceneInputs& scene);
     const std::shared_ptr<Shader>& TextShader();

@@ -6,6 +6,7 @@
 
 #include "engine/backend/gl/GlslPrelude.h"
 #include "engine/core/Node.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -16,13 +17,6 @@ constexpr int kPageUploadUnit = GlState::kTextureUnits - 2;
 // Text meshes this far ahead are fetched into the cache while the current one is read, and their nodes and
 // labels half as far ahead, once the text mesh itself has arrived.
 constexpr size_t kFetchAhead = 16;
-
-template <class T>
-void PrefetchWhole(const T& object) {
-    const char* bytes = reinterpret_cast<const char*>(&object);
-    for (size_t offset = 0; offset < sizeof(T); offset += kCacheLine)
-        __builtin_prefetch(bytes + offset);
-}
 
 uint8_t ToByte(float c) {
     return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
