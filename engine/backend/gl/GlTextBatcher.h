@@ -7,8 +7,9 @@
 //
 // What a camera needs of a label besides its view of it (its box, place, colour and layout) is read once a
 // frame for all the cameras, the two eyes and the reflections drawn from inside their hooks alike, and read
-// again only when a label has moved, been recoloured, retexted, shown or hidden since; each camera then
-// culls that one compact list. A label's style (its size, alignment and line spacing) is read with it.
+// again within the frame only once a node has moved or a label has been recoloured, retexted, shown or
+// hidden; each camera then culls that one compact list. A label's style (its size, alignment and line
+// spacing), which nothing counts, is read with it: a change to it shows from the next frame on.
 #include "engine/backend/gl/GlApi.h"
 
 #include <chrono>
