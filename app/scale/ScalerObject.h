@@ -63,6 +63,7 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     float Radius = 0;  // ring radius in metres
     float Angle = 0;   // base heading on the ring, degrees
     float Height = 0;  // metres above the ring plane
+    int32_t ArrangedIndex = -1;  // its place in the arrangement's ArrangedObjects; -1 until arranged
     bool NoInfo = false;
     engine::Ref<ScalerObject> AngleOffsetSource;  // the ring member whose spin this one copies
     float AngleOffset = 0;                        // accumulated spin, degrees
