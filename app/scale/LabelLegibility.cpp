@@ -1,6 +1,7 @@
 #include "app/scale/LabelLegibility.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "app/player/PlayerController.h"
@@ -57,8 +58,9 @@ void LabelLegibility::CollectLabels() {
     for (const auto& so : ScaleDemoSetup::Current()->ArrangedObjects()) {
         engine::Node* node = so ? so->LabelNode() : nullptr;
         engine::TextMesh* text = node ? node->GetComponent<engine::TextMesh>() : nullptr;
-        labels.push_back(text ? Label{so.Get(), text, node->LocalPosition()} : Label{});
+        labels.push_back(text ? Label{so.Get(), node->LocalPosition(), text->fontSize} : Label{});
     }
+    toVisit.assign((labels.size() + 63) / 64, 0);
     visits.reserve(labels.size());
     unsettled.Reserve(labels.size());
     seen.reserve(labels.size());
@@ -68,12 +70,15 @@ void LabelLegibility::CollectLabels() {
 // In the order of the arrangement: the ranking of the seen labels meets them in that order, which settles
 // the precedence between labels equally far from the viewed scale.
 void LabelLegibility::GatherVisits(const engine::IndexSet& shown) {
+    for (const std::vector<uint32_t>* members : {&shown.Members(), &unsettled.Members()})
+        for (uint32_t label : *members)
+            toVisit[label / 64] |= uint64_t{1} << (label % 64);
     visits.clear();
-    for (uint32_t label : shown.Members())
-        visits.push_back({label, nullptr});
-    for (uint32_t label : unsettled.Members())
-        if (!shown.Contains(label)) visits.push_back({label, nullptr});
-    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.label < b.label; });
+    for (size_t word = 0; word < toVisit.size(); ++word) {
+        for (uint64_t bits = toVisit[word]; bits != 0; bits &= bits - 1)
+            visits.push_back({static_cast<uint32_t>(64 * word + std::countr_zero(bits)), nullptr});
+        toVisit[word] = 0;
+    }
 }
 
 // Scales every shown label into the band and notes the outlines of the ones in front of the viewer.
@@ -89,12 +94,12 @@ void LabelLegibility::FitAndProject() {
         label.target = 1;
         visit.object = label.object.Get();
         const ScalerObject* so = visit.object;
-        const engine::TextMesh* text = so && so->Drawn() ? label.text.Get() : nullptr;
-        if (!text) continue;
+        engine::Node* node = so && so->Drawn() ? so->LabelNode() : nullptr;
+        if (!node) continue;
         const engine::Vec3 offset = so->LabelPosition() - eye;
-        const float em = text->fontSize * so->LastRelativeSize();
+        const float em = label.fontSize * so->LastRelativeSize();
         const float scale = BandScale(em, glm::length(offset), so->LabelFootprint().x);
-        Fit(label, *so, *text, scale);
+        Fit(label, *so, *node, scale);
         Seen view{so->LastScaleMagnitude(), {}, &label};
         if (Project(*so, eye, glm::mat3(right, up, forward), em * scale, view.outline)) seen.push_back(view);
     }
@@ -120,12 +125,10 @@ bool LabelLegibility::Project(const ScalerObject& so, engine::Vec3 eye, const gl
 }
 
 // The label grows or shrinks about its lower edge, so that a grown label does not sink into its model.
-void LabelLegibility::Fit(const Label& label, const ScalerObject& so, const engine::TextMesh& text,
-                          float scale) {
-    engine::Node& node = text.GetNode();
+void LabelLegibility::Fit(const Label& label, const ScalerObject& so, engine::Node& node, float scale) {
     // Most labels keep their scale from frame to frame: their transforms stay clean then.
     if (node.LocalScale() == engine::Vec3(scale)) return;
-    const float halfHeight = so.LabelFootprint().y * text.fontSize / 2;
+    const float halfHeight = so.LabelFootprint().y * label.fontSize / 2;
     node.SetLocalScale(engine::Vec3(scale));
     node.SetLocalPosition(label.rest + engine::Vec3(0, (scale - 1) * halfHeight, 0));
 }

@@ -17,7 +17,7 @@
 #include "engine/core/Types.h"
 
 namespace engine {
-class TextMesh;
+class Node;
 }
 
 namespace app {
@@ -50,9 +50,11 @@ class LabelLegibility : public engine::Component {
     // Indexed by the object's place in the arrangement; empty for an object without a label.
     struct Label {
         engine::Ref<ScalerObject> object;
-        engine::Ref<engine::TextMesh> text;
         engine::Vec3 rest{0, 0, 0};  // the label's own local position, before any scaling here
-        float target = 1;            // the clearance the label fades towards
+        // Its letters' authored size, kept here since nothing changes it: the text itself need not be
+        // read for over a thousand shown labels each frame.
+        float fontSize = 0;
+        float target = 1;  // the clearance the label fades towards
     };
     using Quad = LabelOutlines::Quad;
     // One shown label in front of the viewer, as it lies on the plane one unit ahead of the eye.
@@ -71,7 +73,7 @@ class LabelLegibility : public engine::Component {
     void CollectLabels();
     void GatherVisits(const engine::IndexSet& shown);
     void FitAndProject();
-    void Fit(const Label& label, const ScalerObject& so, const engine::TextMesh& text, float scale);
+    static void Fit(const Label& label, const ScalerObject& so, engine::Node& node, float scale);
     // `view` holds the viewer's right, up and forward axes as columns.
     static bool Project(const ScalerObject& so, engine::Vec3 eye, const glm::mat3& view, float em,
                         Quad& outline);
@@ -80,6 +82,7 @@ class LabelLegibility : public engine::Component {
 
     bool collected = false;
     std::vector<Label> labels;
+    std::vector<uint64_t> toVisit;  // a bit for each label, set while the visits are gathered
     std::vector<Visit> visits;
     engine::IndexSet unsettled;  // labels whose clearance is not full
     std::vector<Seen> seen;
