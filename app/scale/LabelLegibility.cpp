@@ -16,8 +16,6 @@ namespace app {
 namespace {
 
 constexpr engine::Vec3 kUp{0, 1, 0};
-// Labels more than about 70 degrees off the line of sight are outside any view and overlap nothing seen.
-constexpr float kOffAxisLimit = 3;
 
 }  // namespace
 
@@ -119,7 +117,9 @@ bool LabelLegibility::Project(const ScalerObject& so, engine::Vec3 eye, const gl
         const float depth = glm::dot(corners[i], view[2]);
         if (depth <= 0) return false;
         outline[i] = {glm::dot(corners[i], view[0]) / depth, glm::dot(corners[i], view[1]) / depth};
-        if (std::abs(outline[i].x) > kOffAxisLimit || std::abs(outline[i].y) > kOffAxisLimit) return false;
+        // Written so that a corner that is not a number is not seen either.
+        if (!(std::abs(outline[i].x) <= kOffAxisLimit && std::abs(outline[i].y) <= kOffAxisLimit))
+            return false;
     }
     return true;
 }

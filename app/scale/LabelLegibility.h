@@ -57,6 +57,8 @@ class LabelLegibility : public engine::Component {
         float target = 1;  // the clearance the label fades towards
     };
     using Quad = LabelOutlines::Quad;
+    // Labels more than about 70 degrees off the line of sight are outside any view and overlap nothing seen.
+    static constexpr float kOffAxisLimit = 3;
     // One shown label in front of the viewer, as it lies on the plane one unit ahead of the eye.
     struct Seen {
         float priority;  // orders of magnitude between the object and the viewed scale
@@ -86,7 +88,7 @@ class LabelLegibility : public engine::Component {
     std::vector<Visit> visits;
     engine::IndexSet unsettled;  // labels whose clearance is not full
     std::vector<Seen> seen;
-    LabelOutlines outlines;
+    LabelOutlines outlines{kOffAxisLimit};
 };
 
 }  // namespace app

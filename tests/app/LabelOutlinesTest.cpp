@@ -56,10 +56,12 @@ TEST(LabelOutlinesTest, BoxesFirstClearTheSameLabelsAsOutlinesAloneWhereverTheyL
         {"many small labels in a wide view", 1500, 2.5f, 0.08f},
         {"many labels crowded into the view's middle", 800, 0.4f, 0.2f},
         {"large labels over each other", 300, 0.3f, 0.7f},
+        {"labels beyond the part of the view the grid covers", 300, 4.5f, 0.4f},
+        {"labels wide enough to reach into many cells", 200, 2.5f, 2.5f},
     };
     std::mt19937 random(11);
     std::uniform_real_distribution<float> unit(0, 1);
-    LabelOutlines clearing;
+    LabelOutlines clearing(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Quad> outlines;
@@ -97,7 +99,7 @@ TEST(LabelOutlinesTest, OutlinesThatJustTouchOrJustMissAreJudgedAsTheOutlineTest
         {"the same outline", Label({0, 0}, 0.2f, 0.05f, 0)},
         {"far off in the view's corner", Label({2.9f, -2.9f}, 0.05f, 0.02f, 0)},
     };
-    LabelOutlines clearing;
+    LabelOutlines clearing(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Quad> outlines = {Label({0, 0}, 0.2f, 0.05f, 0), c.second};
