@@ -102,6 +102,7 @@ void LabelLegibility::FitAndProject() {
         if (Project(*so, eye, glm::mat3(right, up, forward), em * scale, view.outline)) seen.push_back(view);
     }
 }
+
 // The label's outline on the plane one unit ahead of the eye, where a label's extent is its angular size;
 // false when a corner is behind the eye or the label lies far off the line of sight.
 bool LabelLegibility::Project(const ScalerObject& so, engine::Vec3 eye, const glm::mat3& view, float em,

@@ -63,13 +63,14 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     float Radius = 0;  // ring radius in metres
     float Angle = 0;   // base heading on the ring, degrees
     float Height = 0;  // metres above the ring plane
-    int32_t ArrangedIndex = -1;  // its place in the arrangement's ArrangedObjects; -1 until arranged
     bool NoInfo = false;
     engine::Ref<ScalerObject> AngleOffsetSource;  // the ring member whose spin this one copies
     float AngleOffset = 0;                        // accumulated spin, degrees
     // Set on the member that spins its ring while the narration turns the ring to show one of its members:
     // the ring does not spin by itself meanwhile.
     bool Presented = false;
+    // Its place in the arrangement's ArrangedObjects; -1 until arranged.
+    int32_t ArrangedIndex = -1;
 
     // Real size in metres. The frame tick works with a single-precision copy.
     double Scale() const { return _scale; }
