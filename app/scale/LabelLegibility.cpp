@@ -1,7 +1,7 @@
 #include "app/scale/LabelLegibility.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 
 #include "app/player/PlayerController.h"
@@ -16,29 +16,6 @@ namespace app {
 namespace {
 
 constexpr engine::Vec3 kUp{0, 1, 0};
-// Labels more than about 70 degrees off the line of sight are outside any view and overlap nothing seen.
-constexpr float kOffAxisLimit = 3;
-
-using Quad = std::array<engine::Vec2, 4>;
-
-// Whether some edge of `a` has all of `b` on its outer side.
-bool SeparatedByAnEdgeOf(const Quad& a, const Quad& b) {
-    for (size_t i = 0; i < a.size(); ++i) {
-        const engine::Vec2 edge = a[(i + 1) % a.size()] - a[i];
-        const engine::Vec2 normal(edge.y, -edge.x);
-        const float inner = glm::dot(a[(i + 2) % a.size()] - a[i], normal);
-        bool allOutside = true;
-        for (const engine::Vec2& p : b)
-            allOutside = allOutside && glm::dot(p - a[i], normal) * inner < 0;
-        if (allOutside) return true;
-    }
-    return false;
-}
-
-// Two convex outlines overlap unless an edge of one separates them.
-bool Overlap(const Quad& a, const Quad& b) {
-    return !SeparatedByAnEdgeOf(a, b) && !SeparatedByAnEdgeOf(b, a);
-}
 
 }  // namespace
 
@@ -68,6 +45,7 @@ void LabelLegibility::OnLateTick() {
     const ScaleDemoSetup* setup = ScaleDemoSetup::Current();
     if (!setup || !setup->IsArranged()) return;
     if (!collected) CollectLabels();
+    GatherVisits(setup->ShownObjects());
     FitAndProject();
     ClearOverlaps();
     StepClearances(engine::Time::DeltaTime());
@@ -78,9 +56,27 @@ void LabelLegibility::CollectLabels() {
     for (const auto& so : ScaleDemoSetup::Current()->ArrangedObjects()) {
         engine::Node* node = so ? so->LabelNode() : nullptr;
         engine::TextMesh* text = node ? node->GetComponent<engine::TextMesh>() : nullptr;
-        if (text) labels.push_back({so.Get(), text, node->LocalPosition()});
+        labels.push_back(text ? Label{so.Get(), node->LocalPosition(), text->fontSize} : Label{});
     }
+    toVisit.assign((labels.size() + 63) / 64, 0);
+    visits.reserve(labels.size());
+    unsettled.Reserve(labels.size());
     seen.reserve(labels.size());
+    outlines.Reserve(labels.size());
+}
+
+// In the order of the arrangement: the ranking of the seen labels meets them in that order, which settles
+// the precedence between labels equally far from the viewed scale.
+void LabelLegibility::GatherVisits(const engine::IndexSet& shown) {
+    for (const std::vector<uint32_t>* members : {&shown.Members(), &unsettled.Members()})
+        for (uint32_t label : *members)
+            toVisit[label / 64] |= uint64_t{1} << (label % 64);
+    visits.clear();
+    for (size_t word = 0; word < toVisit.size(); ++word) {
+        for (uint64_t bits = toVisit[word]; bits != 0; bits &= bits - 1)
+            visits.push_back({static_cast<uint32_t>(64 * word + std::countr_zero(bits)), nullptr});
+        toVisit[word] = 0;
+    }
 }
 
 // Scales every shown label into the band and notes the outlines of the ones in front of the viewer.
@@ -91,14 +87,17 @@ void LabelLegibility::FitAndProject() {
     const engine::Vec3 across = glm::cross(kUp, forward);
     const engine::Vec3 right = glm::length(across) > 1e-4f ? glm::normalize(across) : engine::Vec3(1, 0, 0);
     const engine::Vec3 up = glm::cross(forward, right);
-    for (Label& label : labels) {
+    for (Visit& visit : visits) {
+        Label& label = labels[visit.label];
         label.target = 1;
-        ScalerObject* so = label.object.Get();
-        if (!so || !label.text || !so->Drawn()) continue;
+        visit.object = label.object.Get();
+        const ScalerObject* so = visit.object;
+        engine::Node* node = so && so->Drawn() ? so->LabelNode() : nullptr;
+        if (!node) continue;
         const engine::Vec3 offset = so->LabelPosition() - eye;
-        const float em = label.text->fontSize * so->LastRelativeSize();
+        const float em = label.fontSize * so->LastRelativeSize();
         const float scale = BandScale(em, glm::length(offset), so->LabelFootprint().x);
-        Fit(label, scale);
+        Fit(label, *so, *node, scale);
         Seen view{so->LastScaleMagnitude(), {}, &label};
         if (Project(*so, eye, glm::mat3(right, up, forward), em * scale, view.outline)) seen.push_back(view);
     }
@@ -119,17 +118,18 @@ bool LabelLegibility::Project(const ScalerObject& so, engine::Vec3 eye, const gl
         const float depth = glm::dot(corners[i], view[2]);
         if (depth <= 0) return false;
         outline[i] = {glm::dot(corners[i], view[0]) / depth, glm::dot(corners[i], view[1]) / depth};
-        if (std::abs(outline[i].x) > kOffAxisLimit || std::abs(outline[i].y) > kOffAxisLimit) return false;
+        // Written so that a corner that is not a number is not seen either.
+        if (!(std::abs(outline[i].x) <= kOffAxisLimit && std::abs(outline[i].y) <= kOffAxisLimit))
+            return false;
     }
     return true;
 }
 
 // The label grows or shrinks about its lower edge, so that a grown label does not sink into its model.
-void LabelLegibility::Fit(Label& label, float scale) {
-    engine::Node& node = *label.object->LabelNode();
+void LabelLegibility::Fit(const Label& label, const ScalerObject& so, engine::Node& node, float scale) {
     // Most labels keep their scale from frame to frame: their transforms stay clean then.
     if (node.LocalScale() == engine::Vec3(scale)) return;
-    const float halfHeight = label.object->LabelFootprint().y * label.text->fontSize / 2;
+    const float halfHeight = so.LabelFootprint().y * label.fontSize / 2;
     node.SetLocalScale(engine::Vec3(scale));
     node.SetLocalPosition(label.rest + engine::Vec3(0, (scale - 1) * halfHeight, 0));
 }
@@ -138,25 +138,27 @@ void LabelLegibility::Fit(Label& label, float scale) {
 // so the first is always clear.
 void LabelLegibility::ClearOverlaps() {
     std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.priority < b.priority; });
-    for (size_t i = 0; i < seen.size(); ++i) {
-        Seen& s = seen[i];
-        for (size_t j = 0; j < i; ++j) {
-            const Seen& before = seen[j];
-            if (before.label->target > 0 && Overlap(s.outline, before.outline)) {
-                s.label->target = 0;
-                break;
-            }
-        }
-    }
+    outlines.Restart();
+    for (const Seen& s : seen)
+        if (!outlines.StaysClear(s.outline)) s.label->target = 0;
 }
 
+// A label left not full comes back on the next frame's visits, shown or not, until it is full again.
 void LabelLegibility::StepClearances(float dt) {
     const float step = FadeRate * dt;
-    for (Label& label : labels) {
-        ScalerObject* so = label.object.Get();
-        if (!so) continue;
-        const float level = so->LabelClearance();
-        so->SetLabelClearance(level + std::clamp(label.target - level, -step, step));
+    for (const Visit& visit : visits) {
+        if (!visit.object) {
+            unsettled.Erase(visit.label);
+            continue;
+        }
+        const float level = visit.object->LabelClearance();
+        const float next = level + std::clamp(labels[visit.label].target - level, -step, step);
+        visit.object->SetLabelClearance(next);
+        if (next == 1) {
+            unsettled.Erase(visit.label);
+        } else {
+            unsettled.Insert(visit.label);
+        }
     }
 }
 

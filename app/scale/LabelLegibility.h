@@ -6,16 +6,18 @@
 // much, so that a label still tells near from far), and no wider than a part of the view. Where two labels
 // then overlap as the viewer sees them, the one whose object is farther from the viewed scale fades out, so
 // the label of the object at the viewed scale is never hidden.
-#include <array>
+#include <cstdint>
 #include <vector>
 
+#include "app/scale/LabelOutlines.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/IndexSet.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
-class TextMesh;
+class Node;
 }
 
 namespace app {
@@ -45,23 +47,35 @@ class LabelLegibility : public engine::Component {
     void OnLateTick() override;
 
   private:
+    // Indexed by the object's place in the arrangement; empty for an object without a label.
     struct Label {
         engine::Ref<ScalerObject> object;
-        engine::Ref<engine::TextMesh> text;
         engine::Vec3 rest{0, 0, 0};  // the label's own local position, before any scaling here
-        float target = 1;            // the clearance the label fades towards
+        // Its letters' authored size, kept here since nothing changes it: the text itself need not be
+        // read for over a thousand shown labels each frame.
+        float fontSize = 0;
+        float target = 1;  // the clearance the label fades towards
     };
-    using Quad = std::array<engine::Vec2, 4>;
+    using Quad = LabelOutlines::Quad;
+    // Labels more than about 70 degrees off the line of sight are outside any view and overlap nothing seen.
+    static constexpr float kOffAxisLimit = 3;
     // One shown label in front of the viewer, as it lies on the plane one unit ahead of the eye.
     struct Seen {
         float priority;  // orders of magnitude between the object and the viewed scale
         Quad outline;
         Label* label;
     };
+    // A label looked at this frame: its object's parts are shown, or it is still fading back in after they
+    // were hidden. Every other label stands clear with nothing to do.
+    struct Visit {
+        uint32_t label;
+        ScalerObject* object;  // null once destroyed
+    };
 
     void CollectLabels();
+    void GatherVisits(const engine::IndexSet& shown);
     void FitAndProject();
-    void Fit(Label& label, float scale);
+    static void Fit(const Label& label, const ScalerObject& so, engine::Node& node, float scale);
     // `view` holds the viewer's right, up and forward axes as columns.
     static bool Project(const ScalerObject& so, engine::Vec3 eye, const glm::mat3& view, float em,
                         Quad& outline);
@@ -70,7 +84,11 @@ class LabelLegibility : public engine::Component {
 
     bool collected = false;
     std::vector<Label> labels;
+    std::vector<uint64_t> toVisit;  // a bit for each label, set while the visits are gathered
+    std::vector<Visit> visits;
+    engine::IndexSet unsettled;  // labels whose clearance is not full
     std::vector<Seen> seen;
+    LabelOutlines outlines{kOffAxisLimit};
 };
 
 }  // namespace app

@@ -161,14 +161,28 @@ void ScaleDemoSetup::PlaceRing(const std::vector<ScalerObject*>& group, float sp
         if (!member->Placement.NoHeight)
             member->Height = engine::Random::Range(0.0f, static_cast<float>(member->Scale()) * 0.5f);
         heading += 360.0f / static_cast<float>(group.size());
-        arranged.emplace_back(member);
+        AddArranged(*member);
     }
 }
 
 void ScaleDemoSetup::ActivateObjects() {
     for (ScalerObject* so : GetWorld().FindAll<ScalerObject>()) {
         so->Initialize();
-        if (so->Placement.FixedPositionOnly) arranged.emplace_back(so);
+        if (so->Placement.FixedPositionOnly) AddArranged(*so);
+    }
+}
+
+void ScaleDemoSetup::AddArranged(ScalerObject& so) {
+    so.ArrangedIndex = static_cast<int32_t>(arranged.size());
+    shown.Insert(static_cast<uint32_t>(arranged.size()));
+    arranged.emplace_back(&so);
+}
+
+void ScaleDemoSetup::NoteShown(uint32_t arrangedIndex, bool isShown) {
+    if (isShown) {
+        shown.Insert(arrangedIndex);
+    } else {
+        shown.Erase(arrangedIndex);
     }
 }
 

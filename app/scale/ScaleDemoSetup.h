@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/IndexSet.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
 #include "engine/core/Types.h"
@@ -44,6 +45,12 @@ class ScaleDemoSetup : public engine::Component {
     // fixed ones. Empty until the arrangement has run.
     const std::vector<engine::Ref<ScalerObject>>& ArrangedObjects() const { return arranged; }
     bool IsArranged() const { return isArranged; }
+    // The places in ArrangedObjects of the objects whose parts are shown, in no order: a pass over every
+    // frame's shown objects walks these rather than the thousands of hidden ones. An object arranged
+    // counts as shown until its first frame hides it.
+    const engine::IndexSet& ShownObjects() const { return shown; }
+    // Told by an arranged object whenever it shows or hides its parts.
+    void NoteShown(uint32_t arrangedIndex, bool isShown);
     // The viewer's gaze heading when the objects were arranged, in degrees: where the journey is staged.
     float FrontHeading() const { return frontHeading; }
 
@@ -57,6 +64,7 @@ class ScaleDemoSetup : public engine::Component {
     void ArrangeObjects();
     void PlaceRing(const std::vector<ScalerObject*>& group, float spin, float& currentRadius);
     void ActivateObjects();
+    void AddArranged(ScalerObject& so);
     void RelabelObjects();
 
     static inline engine::Ref<ScaleDemoSetup> current;
@@ -65,6 +73,7 @@ class ScaleDemoSetup : public engine::Component {
     bool isArranged = false;
     float frontHeading = 0;
     std::vector<engine::Ref<ScalerObject>> arranged;
+    engine::IndexSet shown;
 };
 
 }  // namespace app

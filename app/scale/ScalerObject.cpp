@@ -348,6 +348,8 @@ void ScalerObject::ShowParts(bool shown) {
         locationStick->SetActive(shown);
     }
     lastActive = shown;
+    ScaleDemoSetup* setup = ScaleDemoSetup::Current();
+    if (setup && ArrangedIndex >= 0) setup->NoteShown(static_cast<uint32_t>(ArrangedIndex), shown);
 }
 
 // The heading turns at about 0.01·Δ² degrees per second for a gap of Δ degrees: small head movements are

@@ -69,6 +69,8 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     // Set on the member that spins its ring while the narration turns the ring to show one of its members:
     // the ring does not spin by itself meanwhile.
     bool Presented = false;
+    // Its place in the arrangement's ArrangedObjects; -1 until arranged.
+    int32_t ArrangedIndex = -1;
 
     // Real size in metres. The frame tick works with a single-precision copy.
     double Scale() const { return _scale; }

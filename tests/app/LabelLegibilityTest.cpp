@@ -163,6 +163,39 @@ TEST_P(LabelOverlapTest, TheLabelFartherFromTheViewedScaleFadesAndTheOtherNeverD
     EXPECT_EQ(LabelAlpha(fades), 1);
 }
 
+// A label is looked at only while its object is shown or while it is not yet full again: an object that
+// comes into view later takes part like any other, and a faded label whose object is hidden goes on coming
+// back while hidden, so that it is full when the object returns clear of the other.
+TEST_F(LabelLegibilityTest, AFadedLabelHiddenWithItsObjectComesBackWhileHidden) {
+    ScalerObject& stays = AddFixed("Stays", 1);
+    ScalerObject& fades = AddFixed("Fades", 100);
+    // Two orders from the viewed scale, beyond this cut-off: hidden from the start.
+    fades.MagnitudeCutoffOverride = 0.5f;
+    Arrange();
+    PutLabelAt(stays, {0, 0, 3}, 0);
+    PutLabelAt(fades, 100.0f * engine::Vec3(0.05f, 0.02f, 3.5f), 0);
+    Frames(3);
+    ASSERT_FALSE(fades.Drawn());
+    fades.MagnitudeCutoffOverride.reset();
+    Frames(60);
+    ASSERT_TRUE(fades.Drawn());
+    EXPECT_EQ(LabelAlpha(fades), 0);
+
+    fades.MagnitudeCutoffOverride = 0.5f;
+    Frames(5);
+    ASSERT_FALSE(fades.Drawn());
+    EXPECT_GT(fades.LabelClearance(), 0);
+    EXPECT_LT(fades.LabelClearance(), 1);
+    Frames(60);
+    EXPECT_EQ(fades.LabelClearance(), 1);
+
+    stays.FixedPosition += engine::Vec3(0, 1, 0);
+    fades.MagnitudeCutoffOverride.reset();
+    Frames(1);
+    EXPECT_EQ(LabelAlpha(fades), 1);
+    EXPECT_EQ(LabelAlpha(stays), 1);
+}
+
 const OverlapCase kOverlapCases[] = {
     {"TheLargerObjectTwoOrdersAboveTheViewedScaleFades", 0, 1, 100},
     {"TheSmallerObjectTwoOrdersBelowTheViewedScaleFades", 2, 100, 1},

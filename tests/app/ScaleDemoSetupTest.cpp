@@ -2,7 +2,9 @@
 // heights in their order, fixed objects, the gaze heading, and set-up on later starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ScaleScene.h"
@@ -137,6 +139,35 @@ TEST_F(ScaleDemoSetupTest, FixedObjectsAreInitialisedButGetNoRingAndNoHeightKeep
     Object("Sign").FixedPosition = {1, 2, 3};
     Frames(1);
     EXPECT_EQ(Object("Sign").GetNode().LocalPosition(), engine::Vec3(1, 2, 3));
+}
+
+// The shown objects are the list a frame pass walks instead of every object: it must hold each object
+// whose parts are shown, and only those, while objects come and go in any order and on skipped frames.
+TEST_F(ScaleDemoSetupTest, TheShownObjectsAreTheArrangedObjectsWhosePartsAreShown) {
+    for (double metres : {1e-3, 0.02, 0.5, 1.0, 30.0, 4e3, 2e5, 7e7})
+        AddInfo("Thing of " + std::to_string(metres) + " m", metres);
+    AddInfo("Sign", 2).Placement.FixedPositionOnly = true;
+    Arrange();
+    const auto drawn = [this] {
+        std::vector<uint32_t> places;
+        for (size_t i = 0; i < setup->ArrangedObjects().size(); ++i)
+            if (setup->ArrangedObjects()[i]->Drawn()) places.push_back(static_cast<uint32_t>(i));
+        return places;
+    };
+    for (size_t i = 0; i < setup->ArrangedObjects().size(); ++i)
+        EXPECT_EQ(setup->ArrangedObjects()[i]->ArrangedIndex, static_cast<int32_t>(i));
+    // From all shown through some and none and back, jumping as well as stepping; every frame is checked, so
+    // that objects updating only every second or third frame are caught between their updates.
+    for (float magnitude : {0.0f, 3.0f, -2.0f, 5.0f, 20.0f, 1.0f, 1.5f, 8.0f, -9.0f, 0.0f}) {
+        controller->ScaleMagnitude = magnitude;
+        for (int frame = 0; frame < 4; ++frame) {
+            Frames(1);
+            SCOPED_TRACE("at magnitude " + std::to_string(magnitude) + ", frame " + std::to_string(frame));
+            std::vector<uint32_t> shown = setup->ShownObjects().Members();
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(shown, drawn());
+        }
+    }
 }
 
 TEST_F(ScaleDemoSetupTest, ASecondSetUpKeepsTheArrangement) {
