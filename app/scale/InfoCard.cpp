@@ -85,14 +85,19 @@ ScalerObject* InfoCard::LookedAt() const {
     if (!setup || !PlayerController::SeesScale()) return nullptr;
     float angle = 0;
     if (candidate && InView(*candidate, angle)) return candidate.Get();
-    ScalerObject* nearest = nullptr;
+    // Only shown objects can be in view; of two equally near, the one arranged first, whatever the order
+    // the shown set lists them in.
+    const auto& arranged = setup->ArrangedObjects();
+    uint32_t nearest = UINT32_MAX;
     float nearestAngle = GazeAngle;
-    for (const engine::Ref<ScalerObject>& object : setup->ArrangedObjects()) {
-        if (!object || !InView(*object, angle) || angle > nearestAngle) continue;
+    for (const uint32_t index : setup->ShownObjects().Members()) {
+        const ScalerObject* object = arranged[index].Get();
+        if (!object || !InView(*object, angle)) continue;
+        if (angle > nearestAngle || (angle == nearestAngle && index > nearest)) continue;
         nearestAngle = angle;
-        nearest = object.Get();
+        nearest = index;
     }
-    return nearest;
+    return nearest == UINT32_MAX ? nullptr : arranged[nearest].Get();
 }
 
 // The cards are written while the scene is set up, before the viewer sees it, so that showing one later
