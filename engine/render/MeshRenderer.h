@@ -41,14 +41,6 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
     Mesh* GetMesh() const;
     // The mesh's box in world space.
     Bounds WorldBounds() const;
-    // Asks the cache for what WorldBounds reads first, the node's transform and the mesh holder, so that a
-    // loop over thousands of renderers need not wait for each in turn.
-    void PrefetchPlacement() const {
-        const char* transform = reinterpret_cast<const char*>(&GetNode());
-        for (size_t line = 0; line < 3; ++line)
-            __builtin_prefetch(transform + line * kCacheLine);
-        if (holder) __builtin_prefetch(holder);
-    }
 
     // A mesh whose triangles are listed so that every first share of them is an even thinning of the whole
     // (a cloud of billboards) need not be drawn whole by a camera that would show only a share of it. When
@@ -61,7 +53,9 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
     bool ownCopies = false;
     mutable MeshHolder* holder = nullptr;
     friend class RenderLists;
+    friend class CullingCandidates;
     int32_t renderListSlot = -1;    // place in the render lists while listed
+    int32_t candidateSlot = -1;     // where the culling candidates keep what its box comes from, while listed
     int32_t allRenderersSlot = -1;  // place among all renderers from creation to destruction
 };
 

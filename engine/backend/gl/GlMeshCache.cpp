@@ -43,7 +43,7 @@ const GlMesh* GlMeshCache::Get(const MeshRenderer& renderer) {
     if (!mesh) return nullptr;
     if (GlMesh* gpu = Find(*mesh)) return gpu;
     const MeshHolder* holder = renderer.GetComponent<MeshHolder>();
-    return holder && holder->mesh ? &Insert(holder->mesh) : nullptr;
+    return holder && holder->GetMesh() ? &Insert(holder->GetMesh()) : nullptr;
 }
 
 const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {

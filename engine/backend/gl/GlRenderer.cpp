@@ -47,8 +47,6 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
     ++frame;
     state.Forget();
-    world.Get<RenderLists>().ForgetCandidates();
-    drawingFrame = true;
     const bool throughLens = settings.stereo && settings.lens.Distorts() && settings.headsetEyeCount == 0;
     const bool scaled = std::abs(settings.renderScale - 1) > 1e-3f;
     GlFrameBuffer& eyes =
@@ -60,7 +58,6 @@ void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& setting
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawEyes(eyes, target, settings);
-    drawingFrame = false;
     if (throughLens) {
         CameraView view;
         view.serial = ++cameraSerial;
@@ -220,9 +217,6 @@ void GlRenderer::DrawCamera(Camera& camera) {
 void GlRenderer::Cull(Camera& camera, const CameraView& view, GlDrawList& list) {
     const EyeCulling culling = camera.targetTexture ? EyeCulling::Own : screen.culling;
     if (culling == EyeCulling::AsFirstEye) return;
-    // A camera told to draw between frames may find a mesh swapped or reshaped since the candidates were
-    // gathered, which nothing counts; within the frame, only the before-render hooks run in between.
-    if (!drawingFrame && nesting == 0) world.Get<RenderLists>().ForgetCandidates();
     const std::vector<CullingCandidates::Entry>& candidates = world.Get<RenderLists>().Candidates();
     if (culling == EyeCulling::Own) return list.Collect(candidates, view.frustum, view.cullingMask);
     const Eye firstEye = camera.GetEye();

@@ -129,7 +129,6 @@ class GlRenderer {
     // One draw list per level of cameras drawing inside another camera's before-render hooks.
     std::vector<std::unique_ptr<GlDrawList>> drawLists;
     size_t nesting = 0;
-    bool drawingFrame = false;  // within RenderFrame, after the culling candidates were forgotten
     RenderStats stats;
     uint64_t cameraSerial = 0;
     uint64_t frame = 0;
