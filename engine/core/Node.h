@@ -86,9 +86,9 @@ class Node final : public Object, public PooledAllocation<Node> {
     // many nodes' placements can be kept for as long as it stays the same.
     static uint64_t PlacementChanges() { return placementChanges.load(std::memory_order_relaxed); }
     // What keeps something worked out from a node's placement (a box, say) may watch the node: once its
-    // world matrix or layer changes, the world lists it among its changed watched nodes, once until the
-    // list is taken. One watcher at a time, which keeps in the node a number of its own (where it keeps
-    // what it worked out); -1 while nobody watches. See World::Watch.
+    // world matrix or layer changes, its world lists it among the changed watched nodes until that list is
+    // emptied (World::ChangedWatched). One watcher at a time, which keeps in the node a number of its own
+    // (where it keeps what it worked out); -1 while nobody watches (World::Watch).
     int32_t WatchSlot() const { return watchSlot; }
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const;
