@@ -122,7 +122,8 @@ void CullingCandidates::FollowMovedNodes(World& world) {
         if (i + kFetchAhead < count) PrefetchPlacement(*moved[i + kFetchAhead]);
         if (i + kFetchAhead / 2 < count) PrefetchParent(*moved[i + kFetchAhead / 2]);
         const Node& node = *moved[i];
-        for (int32_t slot = node.WatchSlot(); slot >= 0; slot = sources[static_cast<size_t>(slot)].nextOnNode) {
+        for (int32_t slot = node.WatchSlot(); slot >= 0;
+             slot = sources[static_cast<size_t>(slot)].nextOnNode) {
             const Source& source = sources[static_cast<size_t>(slot)];
             if (source.mesh && !source.stale) Place(slot);
         }

@@ -46,12 +46,14 @@ class CloudTestWorld : public AppTestWorld {
     // Setting the flag builds a new cloud in the next tick and clears it.
     template <class Driver>
     void ExpectRegenerateReplacesTheMesh(Driver& driver) {
-        const std::shared_ptr<engine::Mesh> before = driver.template GetComponent<engine::MeshHolder>()->GetMesh();
+        const std::shared_ptr<engine::Mesh> before =
+            driver.template GetComponent<engine::MeshHolder>()->GetMesh();
         Frames(1);
         EXPECT_EQ(driver.template GetComponent<engine::MeshHolder>()->GetMesh(), before) << "rebuilt unasked";
         driver.Regenerate = true;
         Frames(1);
-        const std::shared_ptr<engine::Mesh> after = driver.template GetComponent<engine::MeshHolder>()->GetMesh();
+        const std::shared_ptr<engine::Mesh> after =
+            driver.template GetComponent<engine::MeshHolder>()->GetMesh();
         EXPECT_NE(after, before);
         EXPECT_FALSE(driver.Regenerate);
         EXPECT_FALSE(after->positions.empty());
