@@ -138,8 +138,9 @@ class Node final : public Object, public PooledAllocation<Node> {
 
     // What the frame reads of thousands of nodes comes first, by cache line of the slot: the flags that
     // marking a subtree and culling test, with the children (the flags fill the end of the object's own
-    // fields); the local transform with the parent, which placing a node writes, and the watcher's numbers;
-    // then the world matrix. Names and the rest follow.
+    // fields); the local transform with the parent, which placing a node writes, the watcher's numbers and
+    // the world, which listing a changed watched node reads; then the world matrix, on a line of its own.
+    // Names and the rest follow.
     mutable bool worldDirty = true;
     bool activeInHierarchy = true;
     bool activeSelf = true;
@@ -152,6 +153,7 @@ class Node final : public Object, public PooledAllocation<Node> {
     Node* parent = nullptr;
     int32_t watchSlot = -1;
     int32_t changedSlot = -1;  // place among the world's changed watched nodes while listed there
+    World* world = nullptr;
     mutable Mat4 worldMatrix{1};
 
     // Bumped without a locked instruction: a node of a scene still loading may be placed on the loader's
@@ -162,7 +164,6 @@ class Node final : public Object, public PooledAllocation<Node> {
     }
     static inline std::atomic<uint64_t> placementChanges{0};
 
-    World* world = nullptr;
     Scene* scene = nullptr;
     std::vector<Component*> components;
     std::string name;
