@@ -105,7 +105,7 @@ class BenchScene {
                         y = static_cast<float>(i / kColumns);
             n.SetPosition({x * 1.2f, y * 1.2f - 15, 40});
             n.SetEulerAngles({20.0f * static_cast<float>(i % 5), 15.0f * static_cast<float>(i % 7), 0});
-            n.AddComponent<MeshHolder>()->mesh = BuiltinMesh(shapes[i % 4]);
+            n.AddComponent<MeshHolder>()->SetMesh(BuiltinMesh(shapes[i % 4]));
             auto* renderer = n.AddComponent<MeshRenderer>();
             auto shared = std::make_shared<Material>(i % 2 ? lit : solid);
             shared->SetTexture("_MainTex", textures[i % 2]);

@@ -131,7 +131,7 @@ class Journey {
         engine::Node& bar = world->CreateNode("Stick", &stick);
         bar.SetLocalPosition({0, 0.5f, 0});
         bar.SetLocalScale({0.006f, 1, 0.006f});
-        bar.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh("Cylinder");
+        bar.AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh("Cylinder"));
         bar.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
             MaterialWith("_Color", engine::PropertyType::Color));
         engine::Node& node = world->CreateNode("Setup");
@@ -147,7 +147,7 @@ class Journey {
         for (int i = 0; i < kObjects; ++i) {
             engine::Node& node = world->CreateNode("Info");
             engine::Node& model = world->CreateNode("Model", &node);
-            model.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh("Cube");
+            model.AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh("Cube"));
             model.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(fade);
             auto* info = node.AddComponent<app::ScalerObjectInfo>();
             info->Name = "Object " + std::to_string(i);

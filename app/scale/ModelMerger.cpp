@@ -67,7 +67,7 @@ Motion MotionOf(const engine::Node& node) {
 
 engine::Mesh* MeshOf(const engine::Node& node) {
     const auto* holder = node.GetComponent<engine::MeshHolder>();
-    return holder ? holder->mesh.get() : nullptr;
+    return holder ? holder->GetMesh().get() : nullptr;
 }
 
 // What a part's own material gives each of its vertices when parts of alike materials join: the colour
@@ -250,7 +250,7 @@ void ModelMerger::Merge(engine::World& world, engine::Node& record, const std::s
         engine::Node& node = world.CreateNode(group.material->name.empty() ? "Joined" : group.material->name,
                                               &Follow(record, group.moverPath));
         node.SetLayer(group.layer);
-        node.AddComponent<engine::MeshHolder>()->mesh = group.mesh;
+        node.AddComponent<engine::MeshHolder>()->SetMesh(group.mesh);
         node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(group.material);
     }
     DropIdleChildren(world, record);

@@ -54,7 +54,7 @@ void BillboardGenerator::OnStart() {
 void BillboardGenerator::Assign(std::shared_ptr<engine::Mesh> mesh) {
     auto* holder = GetComponent<engine::MeshHolder>();
     if (!holder) holder = GetNode().AddComponent<engine::MeshHolder>();
-    holder->mesh = std::move(mesh);
+    holder->SetMesh(std::move(mesh));
     ThinOnRenderer();
 }
 
@@ -62,7 +62,7 @@ void BillboardGenerator::ThinOnRenderer() {
     auto* renderer = GetComponent<engine::MeshRenderer>();
     if (!renderer) return;
     const auto* holder = GetComponent<engine::MeshHolder>();
-    if (!holder || !holder->mesh || holder->mesh != thinned.lock()) {
+    if (!holder || !holder->GetMesh() || holder->GetMesh() != thinned.lock()) {
         renderer->drawnIndices = nullptr;
         return;
     }

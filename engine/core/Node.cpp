@@ -74,8 +74,13 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 void Node::SetLayer(int value) {
     if (value < 0 || value > 31)
         throw std::out_of_range("layer must be within 0..31, got " + std::to_string(value));
-    layer = value;
+    layer = static_cast<uint8_t>(value);
     CountPlacementChange();
+    TellWatcher();
+}
+
+void Node::ListAmongChanged() {
+    if (changedSlot < 0) world->ListChangedWatched(*this);
 }
 
 // ---- hierarchy ----
@@ -150,6 +155,7 @@ Component* Node::AddComponent(const ComponentType& type) {
 
 void Node::MarkSubtreeDirty() {
     CountPlacementChange();
+    TellWatcher();
     worldDirty = true;
     // The children's flags are asked for all at once: a model's parts are siblings on lines apart, and
     // fetched one by one each would wait for the last.

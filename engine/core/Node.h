@@ -92,6 +92,11 @@ class Node final : public Object, public PooledAllocation<Node> {
     // Grows whenever a node's world matrix or layer may have changed, in any world: what is worked out from
     // many nodes' placements can be kept for as long as it stays the same.
     static uint64_t PlacementChanges() { return placementChanges.load(std::memory_order_relaxed); }
+    // What keeps something worked out from a node's placement (a box, say) may watch the node: once its
+    // world matrix or layer changes, its world lists it among the changed watched nodes until that list is
+    // emptied (World::ChangedWatched). One watcher at a time, which keeps in the node a number of its own
+    // (where it keeps what it worked out); -1 while nobody watches (World::Watch).
+    int32_t WatchSlot() const { return watchSlot; }
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 InverseTransformPoint(Vec3 p) const;
@@ -130,22 +135,32 @@ class Node final : public Object, public PooledAllocation<Node> {
         if (!worldDirty) MarkSubtreeDirty();  // a dirty node's descendants are dirty already
     }
     void MarkSubtreeDirty();
+    // Lists a watched node among its world's changed watched nodes.
+    void TellWatcher() {
+        if (watched) ListAmongChanged();
+    }
+    void ListAmongChanged();
     template <class T, class F>
     void VisitDescendants(bool includeInactive, F&& f) const;
 
     // What the frame reads of thousands of nodes comes first, by cache line of the slot: the flags that
     // marking a subtree and culling test, with the children (the flags fill the end of the object's own
-    // fields); the local transform with the parent, which placing a node writes; then the world matrix. Names
-    // and the rest follow.
+    // fields); the local transform with the parent, which placing a node writes, the watcher's numbers and
+    // the world, which listing a changed watched node reads; then the world matrix, on a line of its own.
+    // Names and the rest follow.
     mutable bool worldDirty = true;
     bool activeInHierarchy = true;
     bool activeSelf = true;
-    int layer = 0;
+    uint8_t layer = 0;
+    bool watched = false;  // watchSlot >= 0, on the line that marking reads
     std::vector<Node*> children;
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
     Node* parent = nullptr;
+    int32_t watchSlot = -1;
+    int32_t changedSlot = -1;  // place among the world's changed watched nodes while listed there
+    World* world = nullptr;
     mutable Mat4 worldMatrix{1};
 
     // Bumped without a locked instruction: a node of a scene still loading may be placed on the loader's
@@ -156,7 +171,6 @@ class Node final : public Object, public PooledAllocation<Node> {
     }
     static inline std::atomic<uint64_t> placementChanges{0};
 
-    World* world = nullptr;
     Scene* scene = nullptr;
     std::vector<Component*> components;
     std::string name;

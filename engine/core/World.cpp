@@ -378,6 +378,41 @@ void World::ReleaseNode(Node& node) {
     MoveToGraveyard(nodes, node.storeSlot);
 }
 
+// ---- watched nodes ----
+
+void World::Watch(Node& node, int32_t slot) {
+    if (!node.watched) ++watchedCount;
+    node.watchSlot = slot;
+    node.watched = true;
+    // Room for every watched node to change: the list grows as nodes are watched, not in a frame that
+    // happens to move more of them than any before.
+    if (changedWatched.capacity() < watchedCount) changedWatched.reserve(2 * watchedCount);
+}
+
+void World::Unwatch(Node& node) {
+    if (node.watched) --watchedCount;
+    node.watchSlot = -1;
+    node.watched = false;
+    const int32_t place = node.changedSlot;
+    if (place < 0) return;
+    Node* last = changedWatched.back();
+    changedWatched[static_cast<size_t>(place)] = last;
+    last->changedSlot = place;
+    changedWatched.pop_back();
+    node.changedSlot = -1;
+}
+
+void World::ForgetChangedWatched() {
+    for (Node* node : changedWatched)
+        node->changedSlot = -1;
+    changedWatched.clear();
+}
+
+void World::ListChangedWatched(Node& node) {
+    node.changedSlot = static_cast<int32_t>(changedWatched.size());
+    changedWatched.push_back(&node);
+}
+
 // ---- queries and scenes ----
 
 Node* World::FindNode(std::string_view name, bool includeInactive) const {

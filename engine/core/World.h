@@ -123,6 +123,14 @@ class World {
     // Renderer-side hook: runs the before-render hooks of the node's components for one camera.
     void RunBeforeRender(const Node& node, Camera& camera);
 
+    // Watched nodes (Node::WatchSlot): `slot` is the watcher's own number for the node, which watching
+    // again replaces. A watcher that keeps the node unwatches it before the node goes away.
+    void Watch(Node& node, int32_t slot);
+    void Unwatch(Node& node);
+    // The watched nodes whose world matrix or layer has changed since the list was last emptied, once each.
+    const std::vector<Node*>& ChangedWatched() const { return changedWatched; }
+    void ForgetChangedWatched();
+
   private:
     friend class Component;
     friend class Node;
@@ -146,6 +154,7 @@ class World {
     template <class F>
     void VisitLoaded(bool includeInactive, F&& f) const;
     void RunPhase(FramePhase phase, float dt);
+    void ListChangedWatched(Node& node);
 
     Clock clock;
     TaskScheduler tasks;
@@ -173,6 +182,8 @@ class World {
     int batchDepth = 0;
     std::vector<Component*>* heldEnabling = nullptr;
     bool ticksNeedCompaction = false;
+    std::vector<Node*> changedWatched;
+    size_t watchedCount = 0;
 };
 
 template <class F>

@@ -1,9 +1,9 @@
 #pragma once
-// What the cameras of a frame cull from: each listed renderer that is enabled, on an active node and has a
-// mesh, with its world box and its layer, side by side in one array. Working out the boxes walks the
-// world matrices of every moved node, on cache lines all over the heap; the two eyes of a pair, each eye's
-// cameras and the cameras drawing into textures then read the array instead. It is gathered again once a
-// node has moved or changed layer, a renderer has come or gone, or the owner says the frame has moved on.
+// What the cameras of a frame cull from: each listed renderer that has a mesh, with its world box and its
+// layer, side by side in one array. Working out a box reads the renderer, its node's world matrix and
+// its parents', the mesh holder and the mesh, on cache lines all over the heap, so the entries are kept
+// from frame to frame: only those whose node has moved or changed layer (the nodes are watched), whose
+// renderer has just been listed, or whose mesh has been swapped or reshaped are worked out again.
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +11,10 @@
 
 namespace engine {
 
+class Mesh;
 class MeshRenderer;
+class Node;
+class World;
 
 class CullingCandidates {
   public:
@@ -21,18 +24,45 @@ class CullingCandidates {
         const MeshRenderer* renderer;
     };
 
-    // The entries for `renderers`, whose membership changes `listChanges` counts.
-    const std::vector<Entry>& Of(const std::vector<MeshRenderer*>& renderers, uint64_t listChanges);
-    // Gathers again at the next call: a mesh may have been swapped or reshaped, which no count shows.
-    void Forget() { gathered = false; }
+    // A renderer enabled on an active node, and one no longer.
+    void Listed(MeshRenderer& r);
+    void Unlisted(MeshRenderer& r);
+    // The listed renderer `r` may draw another mesh, or none: its holder was made, destroyed or given one.
+    void MeshSwapped(const MeshRenderer& r);
+
+    // The entries, brought up to date with every change in `world` since the last call.
+    const std::vector<Entry>& Of(World& world);
 
   private:
-    void Gather(const std::vector<MeshRenderer*>& renderers);
+    // What a listed renderer's box is worked out from, in the slot the renderer keeps.
+    struct Source {
+        const MeshRenderer* renderer = nullptr;  // none: the slot is free
+        Node* node = nullptr;
+        const Mesh* mesh = nullptr;  // none: the renderer is no candidate
+        Bounds meshBounds;           // the mesh's own box, as last read
+        int32_t entry = -1;          // place in `entries`, while a candidate
+        int32_t nextOnNode = -1;     // the slot of another listed renderer on the same node
+        bool stale = false;          // waiting in `stale` to have its mesh read
+    };
+
+    void MakeRoomForEverySource();
+    void MarkStale(int32_t slot);
+    // Unchains the source from its node, which is watched for as long as a listed renderer sits on it.
+    void Unwatch(int32_t slot);
+    // Reads the renderer's mesh again.
+    void ReadMesh(int32_t slot);
+    // Works out the box from the node's world matrix and the kept mesh box.
+    void Place(int32_t slot);
+    void Drop(Source& source);
+    void FollowMovedNodes(World& world);
+    void FollowReshapedMeshes();
 
     std::vector<Entry> entries;
-    bool gathered = false;
-    uint64_t placementsSeen = 0;
-    uint64_t listSeen = 0;
+    std::vector<int32_t> entrySources;  // the source slot of each entry
+    std::vector<Source> sources;
+    std::vector<int32_t> freeSlots;
+    std::vector<int32_t> stale;
+    uint64_t shapesSeen = 0;
 };
 
 }  // namespace engine

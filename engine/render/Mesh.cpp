@@ -8,6 +8,7 @@ namespace engine {
 void Mesh::MarkChanged() {
     ExpectCpuCopy("a change");
     ++version;
+    CountShapeChange();
 }
 
 void Mesh::ReleaseCpuCopy() {
@@ -30,6 +31,7 @@ void Mesh::ExpectCpuCopy(std::string_view reader) const {
 
 void Mesh::RecalculateBounds() {
     ExpectCpuCopy("recalculating bounds");
+    CountShapeChange();
     if (positions.empty()) {
         bounds = {};
         return;

@@ -2,6 +2,7 @@
 // Vertex arrays and triangle indices, free of any GPU. Front faces wind counter-clockwise seen from outside;
 // in the engine's left-handed frame (+x right, +y up, +z forward) that makes cross(b − a, c − a) of a front
 // triangle point inward, and cross(c − a, b − a) outward.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,8 @@ class Mesh {
     std::vector<Vec2> uv1;
     std::vector<Color> colors;
     std::vector<uint32_t> indices;  // three per triangle
+    // Whoever sets the box calls MarkChanged after (RecalculateBounds counts itself): what is worked out
+    // from the boxes of many meshes is kept for as long as ShapeChanges stays the same.
     Bounds bounds;
 
     // The box around all positions; empty at the origin when there are none.
@@ -33,6 +36,8 @@ class Mesh {
     // Whoever changes the arrays calls MarkChanged, so a GPU backend knows to upload them again.
     void MarkChanged();
     uint64_t Version() const { return version; }
+    // Grows whenever any mesh's arrays or box may have changed.
+    static uint64_t ShapeChanges() { return shapeChanges.load(std::memory_order_relaxed); }
 
     size_t TriangleCount() const { return indices.size() / 3; }
 
@@ -48,6 +53,13 @@ class Mesh {
     void ExpectCpuCopy(std::string_view reader) const;
 
   private:
+    // Bumped without a locked instruction: meshes are built on the scene loader's thread too, before
+    // anything draws them; a change made on the thread that reads the count always shows in it.
+    static void CountShapeChange() {
+        shapeChanges.store(shapeChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    static inline std::atomic<uint64_t> shapeChanges{0};
+
     uint64_t version = 0;
     bool releaseAfterUpload = false;
     bool released = false;

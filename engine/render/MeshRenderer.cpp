@@ -55,20 +55,13 @@ void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<engine::Materi
 
 Mesh* MeshRenderer::GetMesh() const {
     if (!holder || !holder->IsAlive()) holder = GetComponent<MeshHolder>();
-    return holder ? holder->mesh.get() : nullptr;
+    return holder ? holder->GetMesh().get() : nullptr;
 }
 
 Bounds MeshRenderer::WorldBounds() const {
     const Mesh* mesh = GetMesh();
     if (!mesh) return Bounds{GetNode().Position(), Vec3(0)};
-    const Mat4& m = GetNode().LocalToWorld();
-    const Vec3 c = Vec3(m * Vec4(mesh->bounds.center, 1));
-    const Vec3 e = mesh->bounds.extents;
-    // The box around the transformed box: each world axis gathers |m| times the local extents.
-    Vec3 extents(0);
-    for (int axis = 0; axis < 3; ++axis)
-        extents[axis] = std::abs(m[0][axis]) * e.x + std::abs(m[1][axis]) * e.y + std::abs(m[2][axis]) * e.z;
-    return Bounds{c, extents};
+    return mesh->bounds.Transformed(GetNode().LocalToWorld());
 }
 
 }  // namespace engine

@@ -65,7 +65,9 @@ class MeshRenderer : public Component, public PooledAllocation<MeshRenderer> {
     bool ownCopies = false;
     mutable MeshHolder* holder = nullptr;
     friend class RenderLists;
+    friend class CullingCandidates;
     int32_t renderListSlot = -1;    // place in the render lists while listed
+    int32_t candidateSlot = -1;     // where the culling candidates keep what its box comes from, while listed
     int32_t allRenderersSlot = -1;  // place among all renderers from creation to destruction
 };
 

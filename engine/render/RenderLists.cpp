@@ -32,11 +32,11 @@ void RenderLists::Remove(Camera* c) {
 }
 void RenderLists::Add(MeshRenderer* r) {
     AddTo(renderers, r);
-    ++rendererChanges;
+    candidates.Listed(*r);
 }
 void RenderLists::Remove(MeshRenderer* r) {
     RemoveLookedOver(renderers, r, &MeshRenderer::renderListSlot, notLookedAtFrom);
-    ++rendererChanges;
+    candidates.Unlisted(*r);
 }
 void RenderLists::Made(MeshRenderer* r) {
     AddTo(allRenderers, r, &MeshRenderer::allRenderersSlot);
@@ -73,6 +73,10 @@ void RenderLists::Add(Light* l) {
 }
 void RenderLists::Remove(Light* l) {
     RemoveFrom(lights, l);
+}
+
+const std::vector<CullingCandidates::Entry>& RenderLists::Candidates() {
+    return candidates.Of(World::Current());
 }
 
 RenderLists& RenderLists::Current() {

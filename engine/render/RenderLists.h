@@ -67,12 +67,11 @@ class RenderLists {
     // Draws one camera at once through the backend (a no-op without one).
     void RenderNow(Camera& camera);
 
-    // What the cameras cull from: the enabled renderers with their world boxes, gathered when first asked
-    // after a change. A backend forgets them as it starts a frame.
-    const std::vector<CullingCandidates::Entry>& Candidates() {
-        return candidates.Of(renderers, rendererChanges);
-    }
-    void ForgetCandidates() { candidates.Forget(); }
+    // What the cameras cull from: the enabled renderers with meshes, with their world boxes, kept up to
+    // date as nodes move, renderers come and go and meshes are swapped or reshaped.
+    const std::vector<CullingCandidates::Entry>& Candidates();
+    // The mesh holder beside `r` was made, destroyed or given another mesh.
+    void MeshSwapped(const MeshRenderer& r) { candidates.MeshSwapped(r); }
 
     // Where in `renderers` those listed since the backend last looked start: everything before this place
     // the backend has looked at. Listing appends; a removal may move a renderer not looked at yet into
@@ -109,7 +108,6 @@ class RenderLists {
 
   private:
     CullingCandidates candidates;
-    uint64_t rendererChanges = 0;  // renderers listed or unlisted
     uint64_t textListChanges = 0;
     size_t notLookedAtFrom = 0;
     size_t allNotLookedAtFrom = 0;

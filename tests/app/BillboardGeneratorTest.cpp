@@ -232,10 +232,10 @@ TEST_F(BillboardGeneratorTest, TheMeshIsGivenToTheNodeOnTheFirstTickOnlyWhenAuto
             continue;
         }
         ASSERT_NE(holder, nullptr);
-        ASSERT_NE(holder->mesh, nullptr);
-        EXPECT_EQ(holder->mesh->positions.size(), 28u);
+        ASSERT_NE(holder->GetMesh(), nullptr);
+        EXPECT_EQ(holder->GetMesh()->positions.size(), 28u);
         // Built to live on the GPU alone.
-        EXPECT_TRUE(holder->mesh->WantsRelease());
+        EXPECT_TRUE(holder->GetMesh()->WantsRelease());
     }
 }
 

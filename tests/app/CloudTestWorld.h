@@ -32,7 +32,7 @@ class CloudTestWorld : public AppTestWorld {
     static const engine::Mesh& MeshOf(const engine::Component& driver) {
         const auto* holder = driver.GetComponent<engine::MeshHolder>();
         EXPECT_NE(holder, nullptr);
-        return *holder->mesh;
+        return *holder->GetMesh();
     }
 
     // The centre of each billboard: one of its four coincident corners.
@@ -46,12 +46,14 @@ class CloudTestWorld : public AppTestWorld {
     // Setting the flag builds a new cloud in the next tick and clears it.
     template <class Driver>
     void ExpectRegenerateReplacesTheMesh(Driver& driver) {
-        const std::shared_ptr<engine::Mesh> before = driver.template GetComponent<engine::MeshHolder>()->mesh;
+        const std::shared_ptr<engine::Mesh> before =
+            driver.template GetComponent<engine::MeshHolder>()->GetMesh();
         Frames(1);
-        EXPECT_EQ(driver.template GetComponent<engine::MeshHolder>()->mesh, before) << "rebuilt unasked";
+        EXPECT_EQ(driver.template GetComponent<engine::MeshHolder>()->GetMesh(), before) << "rebuilt unasked";
         driver.Regenerate = true;
         Frames(1);
-        const std::shared_ptr<engine::Mesh> after = driver.template GetComponent<engine::MeshHolder>()->mesh;
+        const std::shared_ptr<engine::Mesh> after =
+            driver.template GetComponent<engine::MeshHolder>()->GetMesh();
         EXPECT_NE(after, before);
         EXPECT_FALSE(driver.Regenerate);
         EXPECT_FALSE(after->positions.empty());

@@ -34,7 +34,7 @@ class GridGeneratorTest : public testing::ScaleScene {
         root.SetActive(false);
         engine::Node& holder = world->CreateNode("ModelHolder", &root);
         engine::Node& model = world->CreateNode("Grid", &holder);
-        model.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh("Plane");
+        model.AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh("Plane"));
         model.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
         return *root.AddComponent<ScalerObject>();
     }

@@ -72,7 +72,7 @@ class MirrorReflectionTest : public testing::ScaleScene {
     MirrorReflection& AddMirror(const std::string& name, float height) {
         engine::Node& node = world->CreateNode(name);
         node.SetPosition({0, height, 0});
-        node.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh("Plane");
+        node.AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh("Plane"));
         node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(
             testing::MaterialWith("_ReflectionTex", engine::PropertyType::Texture));
         return *node.AddComponent<MirrorReflection>();

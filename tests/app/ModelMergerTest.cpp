@@ -34,7 +34,7 @@ class ModelMergerTest : public testing::AppTestWorld {
         engine::Node& node = world->CreateNode(name, &parent);
         node.SetLocalPosition(position);
         node.SetLocalScale(scale);
-        node.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh(mesh);
+        node.AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh(mesh));
         node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
         return node;
     }

@@ -64,11 +64,11 @@ class ScaleScene : public AppTestWorld {
     ScalerObjectInfo& AddInfo(const std::string& name, double metres, engine::Vec3 dimensions = {1, 1, 1}) {
         engine::Node& node = world->CreateNode(name);
         // The info's own placeholder mesh, which the arrangement removes.
-        node.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh("Cube");
+        node.AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh("Cube"));
         node.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(fadeMaterial);
         engine::Node& model = world->CreateNode(name + " model", &node);
         model.SetLocalScale(dimensions);
-        model.AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh("Cube");
+        model.AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh("Cube"));
         model.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(fadeMaterial);
         auto* info = node.AddComponent<ScalerObjectInfo>();
         info->Name = name;
@@ -157,7 +157,7 @@ class ScaleScene : public AppTestWorld {
 
         stickTemplate = &world->CreateNode("Stick");
         stickTemplate->SetActive(false);
-        stickTemplate->AddComponent<engine::MeshHolder>()->mesh = engine::BuiltinMesh("Cylinder");
+        stickTemplate->AddComponent<engine::MeshHolder>()->SetMesh(engine::BuiltinMesh("Cylinder"));
         stickTemplate->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(stickMaterial);
     }
 };

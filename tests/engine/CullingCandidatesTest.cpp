@@ -1,10 +1,12 @@
 // The culling candidates kept from one request to the next must never show a box or a membership that the
 // renderers no longer have: after each kind of change, the candidates are exactly the enabled renderers
-// with meshes, each with the box it has now.
+// with meshes, each with the box it has now. Each change follows a request that kept the candidates, and
+// some make one of their own in between, so that what is refreshed is what changed after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,20 +56,79 @@ const std::vector<Change> kChanges = {
      [](World& w, Scene&) {
          Node& n = w.CreateNode("late");
          n.SetLocalPosition({0, -3, 0});
-         n.AddComponent<MeshHolder>()->mesh = BuiltinMesh("Sphere");
+         n.AddComponent<MeshHolder>()->SetMesh(BuiltinMesh("Sphere"));
          n.AddComponent<MeshRenderer>();
      }},
-    {"a renderer whose mesh goes away is no candidate once the frame moves on",
+    {"a renderer whose mesh goes away is no candidate",
+     [](World&, Scene& s) { s.renderer->GetNode().GetComponent<MeshHolder>()->SetMesh(nullptr); }},
+    {"a renderer given another mesh takes that mesh's box",
+     [](World&, Scene& s) { s.child->GetComponent<MeshHolder>()->SetMesh(BuiltinMesh("Plane")); }},
+    {"a renderer given a mesh again is a candidate again",
      [](World&, Scene& s) {
-         s.renderer->GetNode().GetComponent<MeshHolder>()->mesh = nullptr;
-         RenderLists::Current().ForgetCandidates();
+         s.child->GetComponent<MeshHolder>()->SetMesh(nullptr);
+         RenderLists::Current().Candidates();
+         s.child->SetLocalPosition({0, 5, 0});
+         s.child->GetComponent<MeshHolder>()->SetMesh(BuiltinMesh("Sphere"));
+     }},
+    {"a mesh whose positions are recalculated grows the box of every renderer drawing it",
+     [](World&, Scene& s) {
+         auto mesh = std::make_shared<Mesh>(*BuiltinMesh("Cube"));
+         s.child->GetComponent<MeshHolder>()->SetMesh(mesh);
+         s.other->GetNode().GetComponent<MeshHolder>()->SetMesh(mesh);
+         RenderLists::Current().Candidates();
+         for (Vec3& p : mesh->positions)
+             p *= 3.0f;
+         mesh->RecalculateBounds();
+     }},
+    {"a mesh given a box by hand moves the box once the change is marked",
+     [](World&, Scene& s) {
+         auto mesh = std::make_shared<Mesh>(*BuiltinMesh("Cube"));
+         s.child->GetComponent<MeshHolder>()->SetMesh(mesh);
+         RenderLists::Current().Candidates();
+         mesh->bounds.center = {0, 0, 9};
+         mesh->MarkChanged();
+     }},
+    {"a renderer whose mesh holder is destroyed is no candidate",
+     [](World& w, Scene& s) { w.DestroyNow(*s.child->GetComponent<MeshHolder>()); }},
+    {"a renderer re-enabled after its node moved while it was off has the box of where it is",
+     [](World&, Scene& s) {
+         s.renderer->SetEnabled(false);
+         RenderLists::Current().Candidates();
+         s.parent->SetLocalPosition({0, 0, -6});
+         s.renderer->SetEnabled(true);
+     }},
+    {"a destroyed renderer is no candidate", [](World& w, Scene& s) { w.DestroyNow(*s.renderer); }},
+    {"a renderer destroyed with its node just after the node moved is no candidate",
+     [](World& w, Scene& s) {
+         s.child->SetLocalPosition({7, 0, 0});
+         w.DestroyNow(*s.child);
+     }},
+    {"two renderers on one node both follow it, and the one left after the other goes",
+     [](World& w, Scene& s) {
+         s.child->AddComponent<MeshRenderer>();
+         RenderLists::Current().Candidates();
+         s.child->SetLocalPosition({0, 0, 4});
+         RenderLists::Current().Candidates();
+         w.DestroyNow(*s.renderer);
+         s.child->SetLocalPosition({0, 0, 8});
+     }},
+    {"a renderer taken off its node's chain leaves the others on it watched",
+     [](World&, Scene& s) {
+         MeshRenderer* second = s.child->AddComponent<MeshRenderer>();
+         MeshRenderer* third = s.child->AddComponent<MeshRenderer>();
+         RenderLists::Current().Candidates();
+         second->SetEnabled(false);
+         s.child->SetLocalPosition({0, 3, 4});
+         RenderLists::Current().Candidates();
+         third->SetEnabled(false);
+         s.parent->SetLocalScale({2, 2, 2});
      }},
 };
 
 MeshRenderer* MakeRenderer(World& world, const char* name, Node* parent, Vec3 position) {
     Node& node = world.CreateNode(name, parent);
     node.SetLocalPosition(position);
-    node.AddComponent<MeshHolder>()->mesh = BuiltinMesh("Cube");
+    node.AddComponent<MeshHolder>()->SetMesh(BuiltinMesh("Cube"));
     return node.AddComponent<MeshRenderer>();
 }
 

@@ -58,10 +58,10 @@ TEST(MeshRelease, ThePlatformWithoutAGpuReleasesAMeshOnceItWouldBeDrawn) {
     Node& node = world.CreateNode("quad");
     const auto released = ReleasedQuad();
     const auto kept = std::make_shared<Mesh>(*BuiltinMesh("Quad"));
-    node.AddComponent<MeshHolder>()->mesh = released;
+    node.AddComponent<MeshHolder>()->SetMesh(released);
     node.AddComponent<MeshRenderer>();
     Node& other = world.CreateNode("kept quad");
-    other.AddComponent<MeshHolder>()->mesh = kept;
+    other.AddComponent<MeshHolder>()->SetMesh(kept);
     other.AddComponent<MeshRenderer>();
     world.Frame(1.0f / 60);
     world.SetDriver(nullptr);

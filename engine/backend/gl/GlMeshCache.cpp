@@ -46,7 +46,7 @@ const GlMesh* GlMeshCache::Get(const MeshRenderer& renderer) {
 const GlMesh* GlMeshCache::Get(const MeshRenderer& renderer, Mesh& mesh) {
     if (GlMesh* gpu = Find(mesh)) return gpu;
     const MeshHolder* holder = renderer.GetComponent<MeshHolder>();
-    return holder && holder->mesh ? &Insert(holder->mesh) : nullptr;
+    return holder && holder->GetMesh() ? &Insert(holder->GetMesh()) : nullptr;
 }
 
 const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {

@@ -48,7 +48,6 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::RenderFrame(GlFrameBuffer& target, const FrameSettings& settings) {
     ++frame;
     state.Forget();
-    world.Get<RenderLists>().ForgetCandidates();
     labels.ForgetShown();
     drawingFrame = true;
     const bool throughLens = settings.stereo && settings.lens.Distorts() && settings.headsetEyeCount == 0;
@@ -183,13 +182,9 @@ void GlRenderer::DrawCamera(Camera& camera) {
     }
     // The eye goes into the camera's own view for as long as it draws, so that the before-render hooks see
     // the view that is drawn.
-    // A camera told to draw between frames may find a mesh swapped or reshaped since the candidates were
-    // gathered, which nothing counts, or a label restyled; within the frame, only the before-render hooks
-    // run in between.
-    if (!drawingFrame && nesting == 0) {
-        world.Get<RenderLists>().ForgetCandidates();
-        labels.ForgetShown();
-    }
+    // A camera told to draw between frames may find a label restyled, which nothing counts; within the
+    // frame, only the before-render hooks run in between.
+    if (!drawingFrame && nesting == 0) labels.ForgetShown();
     const Eye previousEye = camera.GetEye();
     camera.SetEye(eye);
     camera.SetDrawAspect(camera.AspectFor(rect.width, rect.height));

@@ -130,7 +130,7 @@ class GlRenderer {
     // One draw list per level of cameras drawing inside another camera's before-render hooks.
     std::vector<std::unique_ptr<GlDrawList>> drawLists;
     size_t nesting = 0;
-    bool drawingFrame = false;  // within RenderFrame, after the culling candidates were forgotten
+    bool drawingFrame = false;  // within RenderFrame, after the labels read for the last frame were forgotten
     RenderStats stats;
     uint64_t cameraSerial = 0;
     uint64_t frame = 0;

@@ -119,7 +119,7 @@ TEST_F(AuthoredShaders, ParticlesFadeAcrossTheirDistanceBand) {
     auto material = Load("shaders/particles.shader.json");
     material->SetFloat("_Size", 0.4f);
     Node& cloud = world.CreateNode("cloud");
-    cloud.AddComponent<MeshHolder>()->mesh = mesh;
+    cloud.AddComponent<MeshHolder>()->SetMesh(mesh);
     cloud.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     struct Case {
         float start, end;

@@ -23,7 +23,7 @@ class MirrorReflectionRenderTest : public GlTest {
         // A red card standing on the mirror, facing the camera; its reflection shows below it.
         AddQuad({0, 0.6f, 1.5f}, MakeMaterial("shaders/solid.shader.json", Color(1, 0, 0, 1)), 1.2f);
         Node& pool = world.CreateNode("pool");
-        pool.AddComponent<MeshHolder>()->mesh = BuiltinMesh("Plane");
+        pool.AddComponent<MeshHolder>()->SetMesh(BuiltinMesh("Plane"));
         auto material = MakeMaterial("shaders/mirror.shader.json", Color(1, 1, 1, 1));
         material->SetFloat("_Fade", 1);
         mirrorRenderer = pool.AddComponent<MeshRenderer>();

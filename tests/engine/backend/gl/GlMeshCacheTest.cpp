@@ -20,7 +20,7 @@ TEST_F(GlMeshCacheTest, TheGpuCopyDrawsOnAfterTheCpuArraysAreGone) {
     auto mesh = std::make_shared<Mesh>(*BuiltinMesh("Quad"));
     mesh->name = "test quad";
     mesh->ReleaseAfterUpload();
-    quad.GetComponent<MeshHolder>()->mesh = mesh;
+    quad.GetComponent<MeshHolder>()->SetMesh(mesh);
     DrawFrame();
     EXPECT_TRUE(mesh->Released());
     EXPECT_TRUE(mesh->positions.empty());

@@ -244,7 +244,7 @@ TEST_F(GlTest, ADirectionalLightBrightensTheSideFacingItOverTheAmbient) {
     light.AddComponent<Light>()->intensity = 0.8f;
     light.SetEulerAngles({0, -90, 0});  // shining toward -x, from the right
     Node& ball = AddQuad({0, 0, 3}, MakeMaterial("shaders/lit.shader.json", Color::White()), 1);
-    ball.GetComponent<MeshHolder>()->mesh = BuiltinMesh("Sphere");
+    ball.GetComponent<MeshHolder>()->SetMesh(BuiltinMesh("Sphere"));
     DrawFrame();
     const int y = kSize / 2;
     EXPECT_TRUE(

@@ -50,7 +50,7 @@ class GlResourcePreparerTest : public GlTest {
         Node& quad = AddQuad(position, material, 1, kHiddenLayer);
         auto mesh = std::make_shared<Mesh>(*BuiltinMesh("Quad"));
         mesh->ReleaseAfterUpload();
-        quad.GetComponent<MeshHolder>()->mesh = mesh;
+        quad.GetComponent<MeshHolder>()->SetMesh(mesh);
         return quad;
     }
 
@@ -84,7 +84,7 @@ TEST_F(GlResourcePreparerTest, TheFirstDrawOfRenderersPreparedWhileHiddenMakesNo
     Node& copy = AddHiddenQuad({0.5f, 0.5f, 2}, Color(0, 1, 0, 1), true, "shaders/lit.shader.json");
     AddHiddenQuad({0.5f, -0.5f, 2}, Color(0, 1, 0, 1), true, "shaders/lit.shader.json")
         .GetComponent<MeshHolder>()
-        ->mesh = copy.GetComponent<MeshHolder>()->mesh;
+        ->SetMesh(copy.GetComponent<MeshHolder>()->GetMesh());
     DrawFrame();
     DrawFrame();
     EXPECT_TRUE(Near(PixelAt(kSize / 4, kSize / 2), kBlue)) << "the hidden layer stays hidden";
@@ -107,7 +107,7 @@ TEST_F(GlResourcePreparerTest, ARendererGivenAnotherMeshWhileHiddenHasThatOnePre
     DrawFrame();
     auto other = std::make_shared<Mesh>(*BuiltinMesh("Quad"));
     other->ReleaseAfterUpload();
-    quad.GetComponent<MeshHolder>()->mesh = other;
+    quad.GetComponent<MeshHolder>()->SetMesh(other);
     // Another renderer joins the list, so that it is walked again.
     AddHiddenQuad({0.8f, 0.8f, 2}, Color(0, 1, 0, 1), false, "shaders/solid.shader.json");
     DrawFrame();
@@ -148,7 +148,7 @@ TEST_F(GlResourcePreparerTest, TheFirstDrawOfRenderersSwitchedOffFromTheStartMak
         if (c.newMeshWhileOff) {
             auto other = std::make_shared<Mesh>(*BuiltinMesh("Quad"));
             other->ReleaseAfterUpload();
-            quad.GetComponent<MeshHolder>()->mesh = other;
+            quad.GetComponent<MeshHolder>()->SetMesh(other);
             DrawFrame();
             DrawFrame();
         }

@@ -72,7 +72,7 @@ class GlTest : public ::testing::Test {
         n.SetPosition(position);
         n.SetLocalScale(Vec3(size, size, 1));
         n.SetLayer(layer);
-        n.AddComponent<MeshHolder>()->mesh = BuiltinMesh("Quad");
+        n.AddComponent<MeshHolder>()->SetMesh(BuiltinMesh("Quad"));
         n.AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
         return n;
     }
