@@ -123,22 +123,30 @@ class Node final : public Object, public PooledAllocation<Node> {
         if (!worldDirty) MarkSubtreeDirty();  // a dirty node's descendants are dirty already
     }
     void MarkSubtreeDirty();
+    // The only ways a node gains or loses a child: they keep the list and the links in step.
+    void AddChild(Node& child);
+    void RemoveChild(Node& child);
     template <class T, class F>
     void VisitDescendants(bool includeInactive, F&& f) const;
 
-    // What the frame reads of thousands of nodes comes first, by cache line of the slot: the flags that
-    // marking a subtree and culling test, with the children (the flags fill the end of the object's own
-    // fields); the local transform with the parent, which placing a node writes; then the world matrix. Names
-    // and the rest follow.
+    // What the frame reads of thousands of nodes comes first, by cache line of the slot. The first line
+    // holds all that marking a moved subtree reads of each of its nodes — the flag and the links to the
+    // children — and what culling tests, with the parent (the flags fill the end of the object's own
+    // fields); the next the local transform, which placing a node writes, with the list of children; the
+    // third the world matrix. Names and the rest follow.
     mutable bool worldDirty = true;
     bool activeInHierarchy = true;
     bool activeSelf = true;
     int layer = 0;
-    std::vector<Node*> children;
+    // The children again as a chain, in no particular order: marking follows it from node to node rather
+    // than reading each node's list of children, which lies elsewhere on the heap.
+    Node* firstChild = nullptr;
+    Node* nextSibling = nullptr;
+    Node* parent = nullptr;
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
-    Node* parent = nullptr;
+    std::vector<Node*> children;
     mutable Mat4 worldMatrix{1};
 
     // Bumped without a locked instruction: a node of a scene still loading may be placed on the loader's

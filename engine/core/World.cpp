@@ -58,7 +58,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
     if (parent) {
         n.parent = parent;
         n.scene = parent->scene;
-        parent->children.push_back(&n);
+        parent->AddChild(n);
         n.activeInHierarchy = parent->activeInHierarchy;
     } else {
         n.scene = activeScene;
@@ -360,7 +360,7 @@ void World::Unlist(std::vector<Component*>& list, int32_t& slot) {
 
 void World::DetachFromParent(Node& node) {
     if (node.parent) {
-        std::erase(node.parent->children, &node);
+        node.parent->RemoveChild(node);
         node.parent = nullptr;
     } else if (node.scene) {
         std::erase(node.scene->roots, &node);
@@ -371,6 +371,7 @@ void World::ReleaseNode(Node& node) {
     for (Node* child : node.children)
         ReleaseNode(*child);
     node.children.clear();
+    node.firstChild = nullptr;
     for (Component* c : node.components)
         ReleaseComponent(*c);
     node.components.clear();
