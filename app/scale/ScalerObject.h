@@ -129,6 +129,7 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     void WriteLabel();
     void MakeLocationStick();
     void FindAnimator();
+    void ListMovedNodes();
 
     float CutoffFrom(const ScalerController& controller) const;
     bool SkipsThisFrame() const;
@@ -149,6 +150,10 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     std::vector<engine::Ref<engine::TextMesh>> textRenderers;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Node> locationStick;
+    // Every node that moves with the object: its own, its model's, its label's and its stick's. Moving the
+    // object marks them all, one after the other down the tree; asked for all at once first, they are then
+    // on their way together. Only a hint: a node destroyed since is asked for in vain, which does no harm.
+    std::vector<const engine::Node*> movedNodes;
     std::shared_ptr<engine::Material> locationStickMaterial;
     engine::Vec3 modelHolderLocalCenter{0, 0, 0};
     float modelHeight = 0;
