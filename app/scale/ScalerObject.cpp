@@ -301,8 +301,8 @@ void ScalerObject::FindAnimator() {
     animator = found && !found->GetNode().CompareTag("No Slowdown") ? found : nullptr;
 }
 
-// The parts by name, not the node's whole subtree: the anchors and a label left out are destroyed only at
-// the end of the frame.
+// The parts one by one rather than the whole subtree of the node: the anchors, and the label of an object
+// shown without one, are destroyed only at the end of the frame and still hang there.
 void ScalerObject::ListMovedNodes() {
     movedNodes = {&GetNode()};
     const auto list = [this](auto&& self, const engine::Node& n) -> void {
