@@ -4,10 +4,13 @@
 #include <stdexcept>
 
 #include "engine/core/Assets.h"
+#include "engine/core/CachedRef.h"
 #include "engine/core/Clone.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
+
+std::atomic<uint64_t> objectDeaths{0};
 
 namespace {
 World* currentWorld = nullptr;
@@ -338,6 +341,7 @@ void World::ReleaseComponent(Component& c) {
     std::erase(focusListeners, &c);
     std::erase(pendingStarts, &c);
     c.MarkDead();
+    objectDeaths.fetch_add(1, std::memory_order_relaxed);
     MoveToGraveyard(componentStore, c.storeSlot);
 }
 
@@ -376,6 +380,7 @@ void World::ReleaseNode(Node& node) {
         ReleaseComponent(*c);
     node.components.clear();
     node.MarkDead();
+    objectDeaths.fetch_add(1, std::memory_order_relaxed);
     MoveToGraveyard(nodes, node.storeSlot);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CachedRef.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/SlabPool.h"
@@ -140,6 +141,27 @@ TEST_F(WorldTest, DestroyNowActsAtOnceAndLeavesSiblingsTicking) {
     world.Frame(0.02f);
     EXPECT_EQ(journal, (std::vector<std::string>{"b.tick", "b.late"}));
     EXPECT_EQ(world.FindNode("a"), nullptr);
+}
+
+TEST_F(WorldTest, ACachedReferenceEmptiesWhenItsTargetIsDestroyedAndFollowsEveryAssignment) {
+    Node& target = world.CreateNode("target");
+    Node& other = world.CreateNode("other");
+    CachedRef<Node> ref = &target;
+    EXPECT_EQ(ref.Get(), &target);
+    EXPECT_EQ(ref.Get(), &target);  // now from the kept address
+    world.DestroyNow(other);        // another object's death: it looks again and finds its own alive
+    EXPECT_EQ(ref.Get(), &target);
+    world.Destroy(target);
+    EXPECT_EQ(ref.Get(), &target);  // alive until the frame is over
+    world.Frame(0.02f);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(ref);
+
+    Node& next = world.CreateNode("next");
+    ref = &next;
+    EXPECT_EQ(ref.Get(), &next);
+    ref = nullptr;
+    EXPECT_EQ(ref.Get(), nullptr);
 }
 
 TEST_F(WorldTest, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
