@@ -159,6 +159,7 @@ void ScalerObject::Initialize() {
         textInfo = nullptr;
     }
     FindAnimator();
+    ListMovedNodes();
     isInitialized = true;
 }
 
@@ -300,6 +301,21 @@ void ScalerObject::FindAnimator() {
     animator = found && !found->GetNode().CompareTag("No Slowdown") ? found : nullptr;
 }
 
+// The parts one by one rather than the whole subtree of the node: the anchors, and the label of an object
+// shown without one, are destroyed only at the end of the frame and still hang there.
+void ScalerObject::ListMovedNodes() {
+    movedNodes = {&GetNode()};
+    const auto list = [this](auto&& self, const engine::Node& n) -> void {
+        if (IsAnchor(n)) return;
+        movedNodes.push_back(&n);
+        for (const engine::Node* child : n.Children())
+            self(self, *child);
+    };
+    list(list, *objectHolder);
+    if (textInfo) list(list, *textInfo);
+    if (locationStick) list(list, *locationStick);
+}
+
 // ---- frame tick ----
 
 void ScalerObject::OnTick() {
@@ -316,6 +332,8 @@ void ScalerObject::OnTick() {
         lastFade = fade;
         return;
     }
+    for (const engine::Node* n : movedNodes)
+        __builtin_prefetch(n);
     const float dt = engine::Time::DeltaTime();
     if (Placement.StayInFrontPlayer) FollowGaze(dt);
     if (fade != lastFade) WriteFade(fade);

@@ -19,6 +19,7 @@
 
 #include "app/player/UnitSystem.h"
 #include "app/scale/ScalerPlacement.h"
+#include "engine/core/CachedRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -131,6 +132,7 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     void WriteLabel();
     void MakeLocationStick();
     void FindAnimator();
+    void ListMovedNodes();
 
     float CutoffFrom(const ScalerController& controller) const;
     bool SkipsThisFrame() const;
@@ -145,12 +147,17 @@ class ScalerObject : public engine::Component, public engine::PooledAllocation<S
     engine::Vec3 BasePoint() const;
 
     double _scale = 0;
-    engine::Ref<engine::Node> objectHolder;
-    engine::Ref<engine::Node> textInfo;
-    std::vector<engine::Ref<engine::MeshRenderer>> objectRenderers;
-    std::vector<engine::Ref<engine::TextMesh>> textRenderers;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::Node> locationStick;
+    // The object's own parts, read by every shown tick.
+    engine::CachedRef<engine::Node> objectHolder;
+    engine::CachedRef<engine::Node> textInfo;
+    std::vector<engine::CachedRef<engine::MeshRenderer>> objectRenderers;
+    std::vector<engine::CachedRef<engine::TextMesh>> textRenderers;
+    engine::CachedRef<engine::Animator> animator;
+    engine::CachedRef<engine::Node> locationStick;
+    // Every node that moves with the object: its own, its model's, its label's and its stick's. Moving the
+    // object marks them all, one after the other down the tree; asked for all at once first, they are then
+    // on their way together. Only a hint: a node destroyed since is asked for in vain, which does no harm.
+    std::vector<const engine::Node*> movedNodes;
     std::shared_ptr<engine::Material> locationStickMaterial;
     engine::Vec3 modelHolderLocalCenter{0, 0, 0};
     float modelHeight = 0;

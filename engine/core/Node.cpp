@@ -97,7 +97,7 @@ void Node::SetParent(Node* newParent, bool keepWorldTransform) {
     world->DetachFromParent(*this);
     parent = newParent;
     if (newParent) {
-        newParent->children.push_back(this);
+        newParent->AddChild(*this);
         if (scene != newParent->scene) {
             std::vector<Node*> stack{this};
             while (!stack.empty()) {
@@ -147,6 +147,21 @@ bool Node::IsChildOf(const Node& ancestor) const {
     return false;
 }
 
+void Node::AddChild(Node& child) {
+    children.push_back(&child);
+    child.nextSibling = firstChild;
+    firstChild = &child;
+}
+
+void Node::RemoveChild(Node& child) {
+    std::erase(children, &child);
+    Node** link = &firstChild;
+    while (*link && *link != &child)
+        link = &(*link)->nextSibling;
+    if (*link) *link = child.nextSibling;
+    child.nextSibling = nullptr;
+}
+
 Component* Node::AddComponent(const ComponentType& type) {
     return world->CreateComponent(*this, type);
 }
@@ -157,12 +172,13 @@ void Node::MarkSubtreeDirty() {
     CountPlacementChange();
     TellWatcher();
     worldDirty = true;
-    // The children's flags are asked for all at once: a model's parts are siblings on lines apart, and
-    // fetched one by one each would wait for the last.
-    for (const Node* c : children)
-        __builtin_prefetch(c);
-    for (Node* c : children)
+    // The next sibling is asked for before the walk goes down into this one, so that the two wait together.
+    for (Node* c = firstChild; c;) {
+        Node* next = c->nextSibling;
+        __builtin_prefetch(next);
         c->MarkWorldDirty();
+        c = next;
+    }
 }
 
 Vec3 Node::LocalEulerAngles() const {

@@ -140,24 +140,31 @@ class Node final : public Object, public PooledAllocation<Node> {
         if (watched) ListAmongChanged();
     }
     void ListAmongChanged();
+    // The only ways a node gains or loses a child: they keep the list and the links in step.
+    void AddChild(Node& child);
+    void RemoveChild(Node& child);
     template <class T, class F>
     void VisitDescendants(bool includeInactive, F&& f) const;
 
-    // What the frame reads of thousands of nodes comes first, by cache line of the slot: the flags that
-    // marking a subtree and culling test, with the children (the flags fill the end of the object's own
-    // fields); the local transform with the parent, which placing a node writes, the watcher's numbers and
-    // the world, which listing a changed watched node reads; then the world matrix, on a line of its own.
-    // Names and the rest follow.
+    // What the frame reads of thousands of nodes comes first, by cache line of the slot. The first line
+    // holds all that marking a moved subtree reads of each of its nodes — the flags and the links to the
+    // children — and what culling tests, with the parent (the flags fill the end of the object's own
+    // fields); the next the local transform, which placing a node writes, with the watcher's numbers and the
+    // world, which listing a changed watched node reads; the world matrix starts at its end. The list of
+    // children, names and the rest follow.
     mutable bool worldDirty = true;
     bool activeInHierarchy = true;
     bool activeSelf = true;
     uint8_t layer = 0;
     bool watched = false;  // watchSlot >= 0, on the line that marking reads
-    std::vector<Node*> children;
+    // The children again as a chain, in no particular order: marking follows it from node to node rather
+    // than reading each node's list of children, which lies elsewhere on the heap.
+    Node* firstChild = nullptr;
+    Node* nextSibling = nullptr;
+    Node* parent = nullptr;
     Vec3 localPosition{0, 0, 0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1, 1, 1};
-    Node* parent = nullptr;
     int32_t watchSlot = -1;
     int32_t changedSlot = -1;  // place among the world's changed watched nodes while listed there
     World* world = nullptr;
@@ -171,6 +178,7 @@ class Node final : public Object, public PooledAllocation<Node> {
     }
     static inline std::atomic<uint64_t> placementChanges{0};
 
+    std::vector<Node*> children;
     Scene* scene = nullptr;
     std::vector<Component*> components;
     std::string name;

@@ -4,10 +4,13 @@
 #include <stdexcept>
 
 #include "engine/core/Assets.h"
+#include "engine/core/CachedRef.h"
 #include "engine/core/Clone.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
+
+std::atomic<uint64_t> objectDeaths{0};
 
 namespace {
 World* currentWorld = nullptr;
@@ -58,7 +61,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
     if (parent) {
         n.parent = parent;
         n.scene = parent->scene;
-        parent->children.push_back(&n);
+        parent->AddChild(n);
         n.activeInHierarchy = parent->activeInHierarchy;
     } else {
         n.scene = activeScene;
@@ -338,6 +341,7 @@ void World::ReleaseComponent(Component& c) {
     std::erase(focusListeners, &c);
     std::erase(pendingStarts, &c);
     c.MarkDead();
+    objectDeaths.fetch_add(1, std::memory_order_relaxed);
     MoveToGraveyard(componentStore, c.storeSlot);
 }
 
@@ -360,7 +364,7 @@ void World::Unlist(std::vector<Component*>& list, int32_t& slot) {
 
 void World::DetachFromParent(Node& node) {
     if (node.parent) {
-        std::erase(node.parent->children, &node);
+        node.parent->RemoveChild(node);
         node.parent = nullptr;
     } else if (node.scene) {
         std::erase(node.scene->roots, &node);
@@ -371,10 +375,12 @@ void World::ReleaseNode(Node& node) {
     for (Node* child : node.children)
         ReleaseNode(*child);
     node.children.clear();
+    node.firstChild = nullptr;
     for (Component* c : node.components)
         ReleaseComponent(*c);
     node.components.clear();
     node.MarkDead();
+    objectDeaths.fetch_add(1, std::memory_order_relaxed);
     MoveToGraveyard(nodes, node.storeSlot);
 }
 

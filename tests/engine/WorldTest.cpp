@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CachedRef.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/SlabPool.h"
@@ -140,6 +141,27 @@ TEST_F(WorldTest, DestroyNowActsAtOnceAndLeavesSiblingsTicking) {
     world.Frame(0.02f);
     EXPECT_EQ(journal, (std::vector<std::string>{"b.tick", "b.late"}));
     EXPECT_EQ(world.FindNode("a"), nullptr);
+}
+
+TEST_F(WorldTest, ACachedReferenceEmptiesWhenItsTargetIsDestroyedAndFollowsEveryAssignment) {
+    Node& target = world.CreateNode("target");
+    Node& other = world.CreateNode("other");
+    CachedRef<Node> ref = &target;
+    EXPECT_EQ(ref.Get(), &target);
+    EXPECT_EQ(ref.Get(), &target);  // now from the kept address
+    world.DestroyNow(other);        // another object's death: it looks again and finds its own alive
+    EXPECT_EQ(ref.Get(), &target);
+    world.Destroy(target);
+    EXPECT_EQ(ref.Get(), &target);  // alive until the frame is over
+    world.Frame(0.02f);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(ref);
+
+    Node& next = world.CreateNode("next");
+    ref = &next;
+    EXPECT_EQ(ref.Get(), &next);
+    ref = nullptr;
+    EXPECT_EQ(ref.Get(), nullptr);
 }
 
 TEST_F(WorldTest, CloneRemapsInnerReferencesAndKeepsOuterOnes) {
@@ -286,6 +308,44 @@ TEST_F(WorldTest, TransformsFollowTheConventions) {
     ExpectNear(n.Forward(), {0, 0, -1});
     ExpectNear(n.Up(), {0, 1, 0});
     EXPECT_THROW(parent.SetParent(&parent), std::logic_error);
+}
+
+// Moving a node marks its subtree through the children's links, which every change of the tree must keep:
+// a descendant the marking misses keeps its old world matrix, and a node it reaches wrongly is harmless.
+TEST_F(WorldTest, MovingANodeMovesExactlyTheNodesBelowItAfterTheTreeHasChanged) {
+    Node& root = world.CreateNode("root");
+    Node& first = world.CreateNode("first", &root);
+    Node& middle = world.CreateNode("middle", &root);
+    Node& last = world.CreateNode("last", &root);
+    Node& deep = world.CreateNode("deep", &middle);
+    Node& elsewhere = world.CreateNode("elsewhere");
+    Node& wanderer = world.CreateNode("wanderer", &elsewhere);
+
+    first.SetParent(&deep, false);     // from the front of the list down the tree
+    wanderer.SetParent(&root, false);  // in from another tree
+    middle.SetParent(&root, false);    // out and back in
+    world.DestroyNow(last);            // a child gone
+    Node& late = world.CreateNode("late", &root);
+    const std::vector<Node*> below = {&first, &middle, &deep, &wanderer, &late};
+    const std::vector<Node*> apart = {&elsewhere};
+
+    for (const Vec3 move : {Vec3(1, 0, 0), Vec3(0, 2, 0), Vec3(0, 0, 3)}) {
+        SCOPED_TRACE(move.x + 2 * move.y + 3 * move.z);
+        std::vector<Vec3> before;
+        for (Node* n : below)
+            before.push_back(n->Position());  // every matrix worked out: the next move must mark them again
+        for (Node* n : apart)
+            before.push_back(n->Position());
+        root.SetLocalPosition(root.LocalPosition() + move);
+        for (size_t i = 0; i < below.size(); ++i) {
+            SCOPED_TRACE(below[i]->Name());
+            ExpectNear(below[i]->Position(), before[i] + move);
+        }
+        for (size_t i = 0; i < apart.size(); ++i)
+            ExpectNear(apart[i]->Position(), before[below.size() + i]);
+    }
+    EXPECT_EQ(root.ChildCount(), 3u);
+    EXPECT_EQ(elsewhere.ChildCount(), 0u);
 }
 
 TEST_F(WorldTest, EulerAnglesTurnAboutZThenXThenY) {
