@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/scale/LabelOutlines.h"
+#include "engine/core/CachedRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/IndexSet.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
@@ -49,7 +49,7 @@ class LabelLegibility : public engine::Component {
   private:
     // Indexed by the object's place in the arrangement; empty for an object without a label.
     struct Label {
-        engine::Ref<ScalerObject> object;
+        engine::CachedRef<ScalerObject> object;  // read for every shown label each frame
         engine::Vec3 rest{0, 0, 0};  // the label's own local position, before any scaling here
         // Its letters' authored size, kept here since nothing changes it: the text itself need not be
         // read for over a thousand shown labels each frame.
