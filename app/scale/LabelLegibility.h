@@ -50,7 +50,7 @@ class LabelLegibility : public engine::Component {
     // Indexed by the object's place in the arrangement; empty for an object without a label.
     struct Label {
         engine::CachedRef<ScalerObject> object;  // read for every shown label each frame
-        engine::Vec3 rest{0, 0, 0};  // the label's own local position, before any scaling here
+        engine::Vec3 rest{0, 0, 0};              // the label's own local position, before any scaling here
         // Its letters' authored size, kept here since nothing changes it: the text itself need not be
         // read for over a thousand shown labels each frame.
         float fontSize = 0;
